@@ -1,0 +1,99 @@
+// Decoding a cheat record of the working copy into the edit fields.
+#include "edit/CheatRecord.h"
+
+#include "store/Bytes.h"
+#include "store/Format.h"
+
+namespace zam {
+
+std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::string_view description)
+{
+    if (line.empty())
+        return std::nullopt;
+    if (line.front() == format::kPlainCheat || line.front() == format::kExtensionList) {
+        if (line.substr(1) != description)
+            return std::nullopt;
+        return line.front() == format::kPlainCheat ? RecordKind::Plain : RecordKind::ExtensionList;
+    }
+    if (line.front() == format::kJoker && line.size() >= 3 && line[2] == ' '
+        && (line[1] == format::kJokerNormal || line[1] == format::kJokerReversed)
+        && line.substr(3) == description)
+        return line[1] == format::kJokerNormal ? RecordKind::JokerNormal : RecordKind::JokerReversed;
+    return std::nullopt;
+}
+
+DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std::string_view description)
+{
+    DecodedCheat fields;
+    const std::size_t header = findGame(workingCopy, key);
+    if (header == npos)
+        return fields;
+    fields.gameFound = true;
+
+    // findGame only answers a whole line, so the header's CR LF is there.
+    const std::size_t first = lineAfter(workingCopy, header);
+    const GameHeader game = splitHeaderLine(workingCopy.substr(header, first - 2 - header));
+    fields.title = game.title;
+    fields.id = game.id;
+
+    LineScanner lines(workingCopy, first);
+    while (lines.next()) {
+        const std::string_view line = trimBlanks(lines.line());
+        // Nothing after the end line belongs to a game, found record or not.
+        if (isEndLine(line))
+            break;
+        // A matching line is tested before the end of the record, so a record that directly
+        // repeats the description is read into the same fields.
+        if (const auto kind = matchDescriptionLine(line, description)) {
+            switch (*kind) {
+            case RecordKind::Plain:
+                fields.joker = false;
+                fields.reversed = false;
+                fields.description = trimBlanks(line.substr(1));
+                break;
+            case RecordKind::ExtensionList:
+                fields.description = trimBlanks(line.substr(1));
+                // Checking "Only" empties and locks the codes box and takes the joker off; a box
+                // that is already checked raises no click.
+                if (!fields.extensionsOnly) {
+                    fields.extensionsOnly = true;
+                    fields.joker = false;
+                    fields.reversed = false;
+                    fields.codes.clear();
+                }
+                break;
+            case RecordKind::JokerNormal:
+            case RecordKind::JokerReversed:
+                fields.joker = true;
+                fields.extensionsOnly = false;
+                fields.reversed = *kind == RecordKind::JokerReversed;
+                fields.description = trimBlanks(line.substr(2));
+                break;
+            }
+            continue;
+        }
+        const bool recordFound = !fields.description.empty();
+        if (!recordFound || (!line.empty() && line.front() == format::kRemark))
+            continue;
+        if (endsCheatRecord(line))
+            break;
+        if (line.empty())
+            continue;
+        switch (line.front()) {
+        case format::kComment:
+            fields.comment = trimBlanks(line.substr(1));
+            break;
+        case format::kValueLine:
+        case format::kRangeLine:
+            fields.extensions.append(line).append(format::kCrLf);
+            break;
+        default:
+            fields.codes.append(line).append(format::kCrLf);
+            break;
+        }
+    }
+    fields.recordFound = !fields.description.empty();
+    return fields;
+}
+
+} // namespace zam

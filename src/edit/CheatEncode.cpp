@@ -1,0 +1,163 @@
+// Encoding the edit fields into a cheat record and splicing records into and out of the
+// working copy.
+#include "edit/CheatRecord.h"
+
+#include "store/Bytes.h"
+#include "store/Format.h"
+
+#include <algorithm>
+
+namespace zam {
+
+namespace {
+
+// Calls fn for each line of text typed into a box. A line ends at LF, with a CR right before it
+// taken as part of the line end: the window's boxes hand over bare LF, the database's CR LF. A
+// last line without a line end counts too.
+template <typename Fn>
+void forEachTypedLine(std::string_view text, Fn fn)
+{
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        const std::size_t next = end == npos ? text.size() : end + 1;
+        if (end == npos)
+            end = text.size();
+        else if (end > begin && text[end - 1] == '\r')
+            --end;
+        fn(text.substr(begin, end - begin));
+        begin = next;
+    }
+}
+
+bool isCodeCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '?'; }
+
+std::string_view descriptionMarker(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::ExtensionList:
+        return "&";
+    // 0xA7 in octal: a hex escape would swallow the letter after it.
+    case RecordKind::JokerNormal:
+        return "\247N ";
+    case RecordKind::JokerReversed:
+        return "\247R ";
+    case RecordKind::Plain:
+        break;
+    }
+    return "\"";
+}
+
+} // namespace
+
+std::string formatCodes(std::string_view text)
+{
+    constexpr std::size_t kCodeLength = 12;
+    constexpr std::size_t kAddressLength = 8;
+    std::string out;
+    forEachTypedLine(text, [&out](std::string_view line) {
+        std::string code;
+        for (const char c : line) {
+            const char upper = asciiUpper(c);
+            if (isCodeCharacter(upper))
+                code.push_back(upper);
+        }
+        if (code.size() != kCodeLength)
+            return;
+        out.append(code, 0, kAddressLength).append(1, ' ').append(code, kAddressLength);
+        out.append(format::kCrLf);
+    });
+    return out;
+}
+
+std::string formatExtensions(std::string_view text)
+{
+    std::string out;
+    forEachTypedLine(text, [&out](std::string_view line) {
+        line = trimBlanks(line);
+        if (line.empty())
+            return;
+        if (line.front() != format::kValueLine && line.front() != format::kRangeLine)
+            out.push_back(format::kValueLine);
+        out.append(line).append(format::kCrLf);
+    });
+    return out;
+}
+
+RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly)
+{
+    if (joker)
+        return normalSelected ? RecordKind::JokerNormal : RecordKind::JokerReversed;
+    return extensionsOnly ? RecordKind::ExtensionList : RecordKind::Plain;
+}
+
+std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
+                          std::string_view codes, std::string_view extensions)
+{
+    const std::string_view marker = descriptionMarker(kind);
+    std::string record;
+    record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size()
+                   + 5);
+    record.append(marker).append(description).append(format::kCrLf);
+    if (!comment.empty())
+        record.append(1, format::kComment).append(comment).append(format::kCrLf);
+    record.append(codes).append(extensions);
+    return record;
+}
+
+Removal removeCheatText(std::string& workingCopy, std::string_view key, std::string_view description)
+{
+    Removal removal;
+    const std::size_t header = findGame(workingCopy, key);
+    if (header == npos)
+        return removal;
+    removal.gameFound = true;
+
+    std::size_t start = npos;
+    std::size_t end = npos;
+    LineScanner lines(workingCopy, lineAfter(workingCopy, header));
+    while (lines.next()) {
+        const std::string_view line = lines.line();
+        // Tested before the end of the record: a record that directly repeats the description
+        // takes the place of the first one as the one to cut.
+        if (matchDescriptionLine(line, description)) {
+            start = lines.begin();
+            continue;
+        }
+        // The end line closes the game even before a match: nothing after it is the game's.
+        if (isEndLine(line) || (start != npos && endsCheatRecord(line))) {
+            end = lines.begin();
+            break;
+        }
+    }
+    if (start == npos)
+        return removal;
+    if (end == npos)
+        workingCopy.erase(start);
+    else
+        workingCopy.erase(start, end - start);
+    removal.position = start;
+    return removal;
+}
+
+Placement placeRecord(std::string& workingCopy, std::string_view key, std::size_t removalPosition,
+                      std::string_view record)
+{
+    const std::size_t header = findGame(workingCopy, key);
+    if (header == npos) {
+        std::string block;
+        block.reserve(1 + key.size() + 2 + record.size());
+        block.append(1, format::kHeader).append(key).append(format::kCrLf).append(record);
+        workingCopy = std::move(block);
+        return Placement::NewGame;
+    }
+    if (removalPosition != npos) {
+        workingCopy.insert(std::min(removalPosition, workingCopy.size()), record);
+        return Placement::InPlace;
+    }
+    // findGame only answers a whole line, so the header's CR LF is there.
+    workingCopy.insert(lineAfter(workingCopy, header), record);
+    return Placement::First;
+}
+
+} // namespace zam

@@ -1,0 +1,79 @@
+// Cheat records of a game's working copy: decoding one into the edit fields, composing one from
+// them, and cutting one out of or splicing one into the working copy. Positions are 0-based.
+#pragma once
+
+#include "store/DatabaseText.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zam {
+
+// The edit fields as the window shows them after a cheat was selected: the effect of the check
+// box handlers is folded in, so the fields are the final state of the controls.
+struct DecodedCheat {
+    bool gameFound = false;      // the game's header line is in the working copy
+    // From that header line: the text before and after its second "#"; without a second "#" the
+    // title is all of it and the id is empty.
+    std::string title, id;
+    bool recordFound = false;    // true once the description field is no longer empty
+    bool extensionsOnly = false; // chkExtensions checked
+    bool joker = false;          // chkJoker checked
+    bool reversed = false;       // optJoker index 1; always false while joker is false
+    std::string description, comment;
+    std::string codes, extensions; // lines as they stand (trimmed), each followed by CR LF
+
+    bool operator==(const DecodedCheat&) const = default;
+};
+
+// Reads the record of the game with this key whose description line names this description.
+// Lines are trimmed before they are compared, so a description line with trailing blanks is not
+// found. When the next record repeats the description directly, its lines are read as well.
+DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std::string_view description);
+
+// Code lines from what the user typed: each line upper-cased and reduced to hex digits and "?";
+// a line left with exactly 12 characters becomes 8 + blank + 4 + CR LF, any other line is dropped.
+// Lines end at CR LF or at a bare LF (what a Qt text box gives); a last line without either counts.
+std::string formatCodes(std::string_view text);
+
+// Extension lines from what the user typed: trimmed, empty lines dropped, "$" put before a line
+// that starts with neither "$" nor "?", each followed by CR LF. Lines end as for formatCodes.
+std::string formatExtensions(std::string_view text);
+
+enum class RecordKind { Plain, ExtensionList, JokerNormal, JokerReversed };
+
+// The kind that the edit controls select: a joker command wins over a list of extensions, and a
+// joker command is reversed whenever the "Normal" option is not the one selected.
+RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly);
+
+// The kind of record when the line is the description line of this description (compared
+// exactly, nothing trimmed), otherwise nothing.
+std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::string_view description);
+
+// A whole record: the description line, a "." comment line when the comment is not empty, then
+// the codes and the extensions, which are expected as lines that already end with CR LF.
+std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
+                          std::string_view codes, std::string_view extensions);
+
+struct Removal {
+    bool gameFound = false;
+    std::size_t position = npos; // where the cut record stood; npos when nothing matched
+};
+
+// Cuts the record with this description out of the working copy, with every line up to the next
+// description line, header line or end line (comment, codes, extensions, remarks, blanks). Of two
+// directly adjacent records with the same description the second is cut. A record that runs to
+// the end of the working copy takes all of it, text after the last CR LF included.
+Removal removeCheatText(std::string& workingCopy, std::string_view key, std::string_view description);
+
+enum class Placement { InPlace, First, NewGame };
+
+// Puts a composed record into the working copy: where the old record was cut out, else directly
+// under the game's header line; without the game, the working copy becomes a new block
+// "#" + key + CR LF + record.
+Placement placeRecord(std::string& workingCopy, std::string_view key, std::size_t removalPosition,
+                      std::string_view record);
+
+} // namespace zam

@@ -1,0 +1,40 @@
+#include "store/Bytes.h"
+
+#include <algorithm>
+
+namespace zam {
+
+std::string toUpperAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = asciiUpper(c);
+    return out;
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+bool containsNoCase(std::string_view haystack, std::string_view needle)
+{
+    if (needle.empty())
+        return true;
+    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return it != haystack.end();
+}
+
+} // namespace zam

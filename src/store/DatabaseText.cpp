@@ -1,0 +1,171 @@
+#include "store/DatabaseText.h"
+
+#include "store/Format.h"
+
+#include <algorithm>
+#include "store/Bytes.h"
+
+namespace zam {
+
+bool LineScanner::next()
+{
+    if (next_ > text_.size())
+        return false;
+    const std::size_t crlf = text_.find(format::kCrLf, next_);
+    if (crlf == npos) {
+        next_ = text_.size() + 1;
+        return false;
+    }
+    begin_ = next_;
+    end_ = crlf;
+    next_ = crlf + 2;
+    return true;
+}
+
+bool isEndLine(std::string_view line)
+{
+    return line.size() == format::kEndLine.size()
+        && std::equal(line.begin(), line.end(), format::kEndLine.begin(), [](char a, char b) {
+               return asciiLower(a) == b;
+           });
+}
+
+GameHeader splitHeaderLine(std::string_view headerLine)
+{
+    std::string_view rest = headerLine.substr(std::min<std::size_t>(1, headerLine.size()));
+    const std::size_t hash = rest.find(format::kHeader);
+    if (hash == npos)
+        return {rest, {}};
+    return {rest.substr(0, hash), rest.substr(hash + 1)};
+}
+
+std::string makeGameKey(std::string_view title, std::string_view id)
+{
+    std::string key;
+    key.reserve(title.size() + 1 + id.size());
+    key.append(title).push_back(format::kHeader);
+    key.append(id);
+    return key;
+}
+
+namespace {
+
+// First whole line equal to `line` (which must not contain CR LF), or npos.
+std::size_t findWholeLine(std::string_view text, std::string_view line)
+{
+    if (text.size() >= line.size() + 2 && text.substr(0, line.size()) == line
+        && text.substr(line.size(), 2) == format::kCrLf)
+        return 0;
+    std::string needle;
+    needle.reserve(line.size() + 4);
+    needle.append(format::kCrLf).append(line).append(format::kCrLf);
+    const std::size_t at = text.find(needle);
+    return at == npos ? npos : at + 2;
+}
+
+} // namespace
+
+std::size_t findGame(std::string_view text, std::string_view key)
+{
+    std::string header;
+    header.reserve(key.size() + 1);
+    header.push_back(format::kHeader);
+    header.append(key);
+    if (header.find("\r\n") != std::string::npos)
+        return npos;
+    std::size_t at = findWholeLine(text, header);
+    // A header without a second "#" lists with an empty id, so its key is title + "#".
+    if (at == npos && key.size() >= 1 && key.back() == format::kHeader
+        && key.substr(0, key.size() - 1).find(format::kHeader) == npos)
+        at = findWholeLine(text, std::string_view(header).substr(0, header.size() - 1));
+    return at;
+}
+
+std::size_t lineAfter(std::string_view text, std::size_t pos)
+{
+    const std::size_t crlf = text.find(format::kCrLf, pos);
+    return crlf == npos ? npos : crlf + 2;
+}
+
+std::size_t endOfCompleteLines(std::string_view text)
+{
+    const std::size_t crlf = text.rfind(format::kCrLf);
+    return crlf == npos ? 0 : crlf + 2;
+}
+
+std::size_t gameBlockEnd(std::string_view text, std::size_t headerPos)
+{
+    const std::size_t first = lineAfter(text, headerPos);
+    if (first == npos)
+        return headerPos;
+    LineScanner lines(text, first);
+    std::size_t end = first;
+    while (lines.next()) {
+        if (endsGameBlock(lines.line()))
+            return lines.begin();
+        end = lines.after();
+    }
+    return end;
+}
+
+std::optional<Span> findGameBlock(std::string_view text, std::string_view key)
+{
+    const std::size_t start = findGame(text, key);
+    if (start == npos)
+        return std::nullopt;
+    return Span{start, gameBlockEnd(text, start)};
+}
+
+std::size_t newGamePosition(std::string_view text)
+{
+    std::size_t endLine = npos;
+    LineScanner lines(text);
+    while (lines.next()) {
+        if (isHeaderLine(lines.line()))
+            return lines.begin();
+        if (endLine == npos && isEndLine(lines.line()))
+            endLine = lines.begin();
+    }
+    return endLine != npos ? endLine : text.size();
+}
+
+void insertNewGame(std::string& text, std::string_view block)
+{
+    const std::size_t at = newGamePosition(text);
+    if (at == text.size() && !text.empty() && !text.ends_with(format::kCrLf)) {
+        text.append(format::kCrLf).append(block);
+        return;
+    }
+    text.insert(at, block);
+}
+
+bool endsCheatRecord(std::string_view line)
+{
+    if (line.empty())
+        return false;
+    switch (line.front()) {
+    case format::kPlainCheat:
+    case format::kExtensionList:
+    case format::kJoker:
+    case format::kHeader:
+        return true;
+    default:
+        return isEndLine(line);
+    }
+}
+
+} // namespace zam
+
+namespace zam {
+
+void ensureEndLine(std::string& text)
+{
+    const std::string_view tail = format::kEndTail;
+    if (text.size() >= tail.size() && equalsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail))
+        return;
+    if (!text.ends_with(format::kCrLf))
+        text.append(format::kCrLf);
+    text.append(format::kEndLine).append(format::kCrLf);
+}
+
+} // namespace zam

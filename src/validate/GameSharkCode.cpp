@@ -1,0 +1,25 @@
+#include "validate/GameSharkCode.h"
+
+#include "store/Format.h"
+
+#include <algorithm>
+
+namespace zam {
+
+bool isValidOpcode(std::string_view twoChars)
+{
+    return std::any_of(kOpcodes.begin(), kOpcodes.end(),
+                       [twoChars](const Opcode& op) { return op.code == twoChars; });
+}
+
+std::string opcodeMessage(std::string_view codeLine)
+{
+    std::string message = "Invalid game shark opcode in '";
+    message.append(codeLine).append("'");
+    message.append(format::kCrLf).append("Valid opcodes are:");
+    for (const Opcode& op : kOpcodes)
+        message.append(format::kCrLf).append(op.line);
+    return message;
+}
+
+} // namespace zam
