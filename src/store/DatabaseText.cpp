@@ -50,17 +50,19 @@ std::string makeGameKey(std::string_view title, std::string_view id)
 
 namespace {
 
-// First whole line equal to `line` (which must not contain CR LF), or npos.
+// First whole line equal to `line` (which must not contain CR LF), or npos. The search looks for
+// the line with its CR LF and checks what stands before it: header lines start with "#", which is
+// rare in the text, so this is much quicker than searching for the leading CR LF.
 std::size_t findWholeLine(std::string_view text, std::string_view line)
 {
-    if (text.size() >= line.size() + 2 && text.substr(0, line.size()) == line
-        && text.substr(line.size(), 2) == format::kCrLf)
-        return 0;
     std::string needle;
-    needle.reserve(line.size() + 4);
-    needle.append(format::kCrLf).append(line).append(format::kCrLf);
-    const std::size_t at = text.find(needle);
-    return at == npos ? npos : at + 2;
+    needle.reserve(line.size() + 2);
+    needle.append(line).append(format::kCrLf);
+    for (std::size_t at = text.find(needle); at != npos; at = text.find(needle, at + 1)) {
+        if (at == 0 || (at >= 2 && text.substr(at - 2, 2) == format::kCrLf))
+            return at;
+    }
+    return npos;
 }
 
 } // namespace

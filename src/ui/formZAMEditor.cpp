@@ -1081,10 +1081,7 @@ void formZAMEditor::WriteCheat(std::string key, std::string oldDescription, std:
     const bool fromFields = title.empty();
     zam::RecordKind kind = zam::RecordKind::Plain;
     if (fromFields) {
-        if (joker)
-            kind = optJoker[0]->isChecked() ? zam::RecordKind::JokerNormal : zam::RecordKind::JokerReversed;
-        else if (chkExtensions->isChecked())
-            kind = zam::RecordKind::ExtensionList;
+        kind = zam::recordKindFor(joker, optJoker[0]->isChecked(), chkExtensions->isChecked());
         title = std::string(zam::trimBlanks(toBytes(txtGameName->text())));
         id = std::string(zam::trimBlanks(zam::toUpperAscii(toBytes(txtID->text()))));
         description = std::string(zam::trimBlanks(toBytes(txtDescription->text())));

@@ -1,0 +1,178 @@
+// Shared pieces of the window tests: an isolated editor on a fresh copy of a database, finding
+// controls by name, triggering menu items and answering modal boxes.
+#pragma once
+
+#include "formZAMEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zamtest {
+
+inline QString examplesDir() { return QStringLiteral(ZAM_EXAMPLES_DIR); }
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline std::string bytes(const QByteArray& data) { return std::string(data.constData(), std::size_t(data.size())); }
+
+// The disclaimer flag of the user running the tests (XDG_CONFIG_HOME points into a temporary
+// folder, see ZAM_UI_TEST_MAIN).
+inline void setDisclaimerShown(bool shown)
+{
+    QSettings settings(QSettings::UserScope, QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    if (shown)
+        settings.setValue(QStringLiteral("Settings/Disclaimer"), false);
+    else
+        settings.remove(QStringLiteral("Settings/Disclaimer"));
+    settings.sync();
+}
+
+// Runs `answer` on the next modal widget once it is shown (the box or dialog opened by the call
+// that follows).
+inline void whenModal(std::function<void(QWidget*)> answer)
+{
+    auto pending = std::make_shared<std::function<void(QWidget*)>>(std::move(answer));
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [pending, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        (*pending)(modal);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Answers the next message box with `button`, keeping its text, title and icon.
+struct BoxSeen {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool shown = false;
+};
+inline std::shared_ptr<BoxSeen> answerBox(QMessageBox::StandardButton button)
+{
+    auto seen = std::make_shared<BoxSeen>();
+    whenModal([seen, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        seen->shown = true;
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        seen->icon = box->icon();
+        box->button(button)->click();
+    });
+    return seen;
+}
+
+// Accepts the next file dialog with `path` (or rejects it when path is empty).
+inline std::shared_ptr<QString> answerFileDialog(const QString& path)
+{
+    auto title = std::make_shared<QString>();
+    whenModal([title, path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        *title = dialog->windowTitle();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        dialog->accept();
+    });
+    return title;
+}
+
+template <typename T>
+T* child(QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+inline void triggerAction(QWidget* window, const char* name)
+{
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        qFatal("no menu item named %s", name);
+    if (!action->isEnabled())
+        qFatal("menu item %s is disabled", name);
+    action->trigger();
+}
+
+// An editor in a temporary application folder holding a copy of `database` as codelist.inf.
+class Editor {
+public:
+    explicit Editor(const QByteArray& database, bool load = true)
+    {
+        setDisclaimerShown(true);
+        if (!database.isNull())
+            writeFile(path(), database);
+        window = std::make_unique<formZAMEditor>(dir.path());
+        if (load)
+            window->Form_Load();
+    }
+
+    QString path() const { return dir.filePath(QStringLiteral("codelist.inf")); }
+
+    template <typename T>
+    T* get(const char* name) const
+    {
+        return child<T>(window.get(), name);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<formZAMEditor> window;
+};
+
+inline QByteArray sampleDatabase() { return readFile(examplesDir() + QStringLiteral("/codelist.inf")); }
+
+} // namespace zamtest
+
+// A test main that keeps the user's configuration in a temporary folder.
+#define ZAM_UI_TEST_MAIN(TestClass)                                                                                 \
+    int main(int argc, char** argv)                                                                                 \
+    {                                                                                                               \
+        QTemporaryDir config;                                                                                       \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                                    \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                         \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                \
+        QApplication app(argc, argv);                                                                               \
+        QApplication::setOrganizationName(QStringLiteral("zam-tests"));                                              \
+        QApplication::setApplicationName(QStringLiteral("zam-editor-tests"));                                        \
+        TestClass test;                                                                                             \
+        return QTest::qExec(&test, argc, argv);                                                                     \
+    }

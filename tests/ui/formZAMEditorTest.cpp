@@ -1,2 +1,0 @@
-#include <QtTest>
-int main(){return 0;}
