@@ -39,6 +39,10 @@ const std::string& bigText()
 
 void BM_ListAllGamesReal(benchmark::State& state)
 {
+    if (realText().empty()) {
+        state.SkipWithError("real-codelist.inf not found");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(zam::listGames(realText(), ""));
 }
