@@ -639,7 +639,8 @@ void formZAMEditor::ListGames(const std::string& filter)
         const QSignalBlocker blockGames(lstGames);
         lstGames->addItems(titles);
         lstIDs->addItems(ids);
-        lstGames->setCurrentRow(-1);
+        // Set through the view, so that focusing the list later does not make the first game current.
+        lstGames->setCurrentIndex(QModelIndex());
     }
     lstGames->setToolTip(fromBytes(zam::gamesListedTooltip(listing.titles.size(), listing.seen)));
     Redraw(lstGames, true);
@@ -822,7 +823,8 @@ void formZAMEditor::fillCheatList(bool selecting)
     for (const auto& entry : entries)
         descriptions << fromBytes(entry.description);
     lstCheats->addItems(descriptions);
-    lstCheats->setCurrentRow(-1);
+    // Set through the view, so that focusing the list later does not show the first cheat.
+    lstCheats->setCurrentIndex(QModelIndex());
     Redraw(lstCheats, true);
     lstCheats->setToolTip(fromBytes(zam::cheatsListedTooltip(entries.size())));
     showCredits();
@@ -964,7 +966,9 @@ void formZAMEditor::chkExtensions_Click()
     if (chkExtensions->isChecked()) {
         chkJoker->setEnabled(false);
         setEditable(txtCodes, false);
-        txtCodes->clear();
+        // Clearing an empty box would still raise a change and lock the extension box of a list.
+        if (!txtCodes->toPlainText().isEmpty())
+            txtCodes->clear();
         setEditable(txtComments, false);
     } else {
         chkJoker->setEnabled(true);

@@ -1,4 +1,4 @@
-// ValidateEntry (Parts 4.1 to 4.3): the checks that the edit fields must pass before Add or Update
+// ValidateEntry: the checks that the edit fields must pass before Add or Update
 // writes them, as a pure function of the fields. The window shows the message and moves the focus.
 #pragma once
 

@@ -1,4 +1,4 @@
-// ValidateEntry (Parts 4.1 to 4.3): every message with an input that triggers it, the accepted
+// ValidateEntry: every message with an input that triggers it, the accepted
 // entries that the Parts list, and the order of the stages. Expected messages are written out
 // line by line here, never taken from the code under test.
 #include "validate/ValidateEntry.h"

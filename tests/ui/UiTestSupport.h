@@ -4,6 +4,7 @@
 
 #include "formZAMEditor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zamtest {
 
@@ -109,7 +111,7 @@ inline std::shared_ptr<QString> answerFileDialog(const QString& path)
             return;
         }
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
     });
     return title;
 }
@@ -159,6 +161,89 @@ public:
 };
 
 inline QByteArray sampleDatabase() { return readFile(examplesDir() + QStringLiteral("/codelist.inf")); }
+
+// Answers every modal box or dialog that opens while it lives, with the queued answers in order;
+// once they are used up, message boxes get their escape button and dialogs are rejected, so that
+// an unexpected box is recorded instead of blocking the test.
+class ModalWatch {
+public:
+    struct Seen {
+        QString className;
+        QString title;
+        QString text; // a message box's text
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    using Answer = std::function<void(QWidget*)>;
+
+    static Answer button(QMessageBox::StandardButton which)
+    {
+        return [which](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->button(which))
+                box->button(which)->click();
+            else
+                closeModal(modal);
+        };
+    }
+    // Chooses `path` in a file dialog; an empty path cancels it.
+    static Answer file(const QString& path)
+    {
+        return [path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || path.isEmpty()) {
+                closeModal(modal);
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+        };
+    }
+
+    explicit ModalWatch(std::vector<Answer> answers = {}) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(5);
+    }
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+
+    const std::vector<Seen>& seen() const { return m_seen; }
+
+private:
+    static void closeModal(QWidget* modal)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton())
+            box->escapeButton()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        Seen seen;
+        seen.className = QString::fromLatin1(modal->metaObject()->className());
+        seen.title = modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.text = box->text();
+            seen.icon = box->icon();
+        }
+        m_seen.push_back(seen);
+        if (m_next < m_answers.size())
+            m_answers[m_next++](modal);
+        else
+            closeModal(modal);
+    }
+
+    std::vector<Answer> m_answers;
+    std::size_t m_next = 0;
+    std::vector<Seen> m_seen;
+    QTimer m_timer;
+};
 
 } // namespace zamtest
 
