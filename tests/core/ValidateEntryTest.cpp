@@ -1,5 +1,5 @@
 // ValidateEntry: every message with an input that triggers it, the accepted
-// entries that the Parts list, and the order of the stages. Expected messages are written out
+// entries of the code rules, and the order of the stages. Expected messages are written out
 // line by line here, never taken from the code under test.
 #include "validate/ValidateEntry.h"
 
