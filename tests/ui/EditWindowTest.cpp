@@ -1,0 +1,1305 @@
+// Window tests of the edit commands: entry validation messages, Add in two clicks, Update, Remove,
+// Delete Game and the keys of the lists, checked on the lists and on the bytes that Save writes.
+#include "UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace zamtest;
+
+namespace {
+
+// A remark above every game, then three games and the end line. The first game holds a plain
+// cheat, a list of code extensions and a cheat with a comment and a remark line.
+const QByteArray kDatabase = QByteArrayLiteral(";Remark above every game\r\n"
+                                               "#First Game#SLUS-00001\r\n"
+                                               "\"Alpha\r\n"
+                                               "80000001 0001\r\n"
+                                               "&Levels\r\n"
+                                               "$01 One\r\n"
+                                               "$02 Two\r\n"
+                                               "\"Beta\r\n"
+                                               ".Beta comment\r\n"
+                                               ";found by hand\r\n"
+                                               "80000002 0002\r\n"
+                                               "#Middle Game#SLES-00002\r\n"
+                                               "\"Gamma\r\n"
+                                               "80000003 0003\r\n"
+                                               "#Last Game#SLPS-00003\r\n"
+                                               "\"Delta\r\n"
+                                               "80000004 0004\r\n"
+                                               ".end\r\n");
+
+const QByteArray kFirstHeader = QByteArrayLiteral("#First Game#SLUS-00001\r\n");
+const QByteArray kMiddleHeader = QByteArrayLiteral("#Middle Game#SLES-00002\r\n");
+const QByteArray kLastHeader = QByteArrayLiteral("#Last Game#SLPS-00003\r\n");
+const QByteArray kAlpha = QByteArrayLiteral("\"Alpha\r\n80000001 0001\r\n");
+const QByteArray kLevels = QByteArrayLiteral("&Levels\r\n$01 One\r\n$02 Two\r\n");
+const QByteArray kBeta = QByteArrayLiteral("\"Beta\r\n.Beta comment\r\n;found by hand\r\n80000002 0002\r\n");
+const QByteArray kGamma = QByteArrayLiteral("\"Gamma\r\n80000003 0003\r\n");
+
+QByteArray replaced(QByteArray text, const QByteArray& before, const QByteArray& after)
+{
+    const qsizetype at = text.indexOf(before);
+    if (at < 0)
+        qFatal("fixture text not found: %s", before.constData());
+    return text.replace(at, before.size(), after);
+}
+
+QByteArray insertedAfter(const QByteArray& text, const QByteArray& anchor, const QByteArray& part)
+{
+    return replaced(text, anchor, anchor + part);
+}
+
+QByteArray insertedBefore(const QByteArray& text, const QByteArray& anchor, const QByteArray& part)
+{
+    return replaced(text, anchor, part + anchor);
+}
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// The record kinds as the check boxes and options select them.
+enum class Kind { Plain, JokerNormal, JokerReversed, ExtensionList };
+
+struct Entry {
+    QString description;
+    QString comment;
+    QString codes;
+    QString extensions;
+    Kind kind = Kind::Plain;
+};
+
+// The window's controls, found by their names.
+struct Ui {
+    explicit Ui(const Editor& e)
+        : lstGames(e.get<QListWidget>("lstGames"))
+        , lstIDs(e.get<QListWidget>("lstIDs"))
+        , lstCheats(e.get<QListWidget>("lstCheats"))
+        , txtGameName(e.get<QLineEdit>("txtGameName"))
+        , txtID(e.get<QLineEdit>("txtID"))
+        , txtDescription(e.get<QLineEdit>("txtDescription"))
+        , txtComments(e.get<QLineEdit>("txtComments"))
+        , txtCodes(e.get<QPlainTextEdit>("txtCodes"))
+        , txtExtensions(e.get<QPlainTextEdit>("txtExtensions"))
+        , chkExtensions(e.get<QCheckBox>("chkExtensions"))
+        , chkJoker(e.get<QCheckBox>("chkJoker"))
+        , optJoker0(e.get<QRadioButton>("optJoker0"))
+        , optJoker1(e.get<QRadioButton>("optJoker1"))
+        , btnAdd(e.get<QPushButton>("btnAdd"))
+        , btnUpdate(e.get<QPushButton>("btnUpdate"))
+        , btnRemove(e.get<QPushButton>("btnRemove"))
+        , lblCredits(e.get<QLabel>("lblCredits"))
+    {
+    }
+
+    QListWidget* lstGames;
+    QListWidget* lstIDs;
+    QListWidget* lstCheats;
+    QLineEdit* txtGameName;
+    QLineEdit* txtID;
+    QLineEdit* txtDescription;
+    QLineEdit* txtComments;
+    QPlainTextEdit* txtCodes;
+    QPlainTextEdit* txtExtensions;
+    QCheckBox* chkExtensions;
+    QCheckBox* chkJoker;
+    QRadioButton* optJoker0;
+    QRadioButton* optJoker1;
+    QPushButton* btnAdd;
+    QPushButton* btnUpdate;
+    QPushButton* btnRemove;
+    QLabel* lblCredits;
+};
+
+// Selects the row with this text as a click would; a row that is already current is left first,
+// so that the click handler runs in any case.
+bool selectRow(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    const int row = list->row(found.constFirst());
+    if (list->currentRow() == row)
+        list->setCurrentRow(-1);
+    list->setCurrentRow(row);
+    return list->currentRow() == row;
+}
+
+// A click on a check box or option the user could reach; false when it is disabled.
+bool clickIfEnabled(QAbstractButton* button)
+{
+    if (!button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+// Sets the cheat fields as a user would: the kind is reset, the codes and extension lines typed
+// and the kind chosen through the check boxes and options, whose handlers lock what the kind does
+// not use; extension lines can only be typed into an unlocked box. Lines left over from a shown
+// cheat are cleared directly, since the box may be locked for the new kind.
+bool fill(const Ui& ui, const Entry& entry)
+{
+    if (ui.chkJoker->isChecked() && !clickIfEnabled(ui.chkJoker))
+        return false;
+    if (ui.chkExtensions->isChecked() && !clickIfEnabled(ui.chkExtensions))
+        return false;
+    ui.txtDescription->setText(entry.description);
+    ui.txtComments->setText(entry.comment);
+    ui.txtExtensions->clear();
+    auto typeExtensions = [&ui, &entry] {
+        if (entry.extensions.isEmpty())
+            return true;
+        if (!ui.txtExtensions->isEnabled())
+            return false;
+        ui.txtExtensions->setPlainText(entry.extensions);
+        return true;
+    };
+    if (entry.kind == Kind::ExtensionList) {
+        // The extension box is locked while the codes hold no wild card; a "?" unlocks it, and
+        // checking "Only" then empties the codes.
+        if (!ui.txtExtensions->isEnabled())
+            ui.txtCodes->setPlainText(QStringLiteral("?"));
+        return typeExtensions() && clickIfEnabled(ui.chkExtensions);
+    }
+    ui.txtCodes->setPlainText(entry.codes);
+    if (!typeExtensions())
+        return false;
+    switch (entry.kind) {
+    case Kind::JokerNormal:
+        return clickIfEnabled(ui.chkJoker) && ui.optJoker0->isChecked();
+    case Kind::JokerReversed:
+        return clickIfEnabled(ui.chkJoker) && clickIfEnabled(ui.optJoker1);
+    default:
+        return true;
+    }
+}
+
+// File > Save to the current file; no box may come up.
+bool save(const Editor& e)
+{
+    ModalWatch watch;
+    triggerAction(e.window.get(), "mnuFileSave");
+    return watch.seen().empty() && !e.window->isModified();
+}
+
+bool activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+QString opcodeMessage(const QString& line)
+{
+    return QStringList { QStringLiteral("Invalid game shark opcode in '") + line + QLatin1Char('\''),
+        QStringLiteral("Valid opcodes are:"), QStringLiteral("80 - 16-Bit Constant Write"),
+        QStringLiteral("30 - 8-Bit Constant Write"), QStringLiteral("10 - 16-Bit Increment Once"),
+        QStringLiteral("11 - 16-Bit Decrement Once"), QStringLiteral("20 - 8-Bit Increment Once"),
+        QStringLiteral("21 - 8-Bit Decrement Once"), QStringLiteral("50 - Serial Repeater"),
+        QStringLiteral("D0 - 16-Bit If Equal To"), QStringLiteral("D1 - 16-Bit If Not Equal To"),
+        QStringLiteral("D2 - 16-Bit If Less Than"), QStringLiteral("D3 - 16-Bit If Greater Than"),
+        QStringLiteral("E0 - 8-Bit If Equal To"), QStringLiteral("E1 - 8-Bit If Not Equal To"),
+        QStringLiteral("E2 - 8-Bit If Less Than"), QStringLiteral("E3 - 8-Bit If Greater Than") }
+        .join(QStringLiteral("\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The saved text read back: every game block by its key, with the records found by description.
+
+struct SavedGame {
+    int headers = 0;
+    QList<QByteArray> lines; // the block's lines after its header, without CR LF
+};
+
+std::map<QByteArray, SavedGame> parseGames(const QByteArray& text)
+{
+    std::map<QByteArray, SavedGame> games;
+    SavedGame* current = nullptr;
+    qsizetype from = 0;
+    for (qsizetype end = text.indexOf("\r\n", from); end >= 0; end = text.indexOf("\r\n", from)) {
+        const QByteArray line = text.mid(from, end - from);
+        from = end + 2;
+        if (line.startsWith('#')) {
+            current = &games[line.mid(1)];
+            ++current->headers;
+        } else if (line.toLower() == ".end") {
+            current = nullptr;
+        } else if (current) {
+            current->lines << line;
+        }
+    }
+    return games;
+}
+
+bool startsRecord(const QByteArray& line)
+{
+    return line.startsWith('"') || line.startsWith('&') || line.startsWith('\xA7') || line.startsWith('#');
+}
+
+bool isDescriptionLine(const QByteArray& line, const QByteArray& description)
+{
+    return line == '"' + description || line == '&' + description || line == "\xA7N " + description
+        || line == "\xA7R " + description;
+}
+
+QList<QByteArray> descriptionsOf(const SavedGame& game)
+{
+    QList<QByteArray> descriptions;
+    for (const QByteArray& line : game.lines) {
+        if (line.startsWith('"') || line.startsWith('&'))
+            descriptions << line.mid(1);
+        else if (line.startsWith("\xA7N ") || line.startsWith("\xA7R "))
+            descriptions << line.mid(3);
+    }
+    return descriptions;
+}
+
+// Every record of the block with this description, each as its lines joined with CR LF.
+QList<QByteArray> recordsOf(const SavedGame& game, const QByteArray& description)
+{
+    QList<QByteArray> records;
+    for (qsizetype i = 0; i < game.lines.size(); ++i) {
+        if (!isDescriptionLine(game.lines[i], description))
+            continue;
+        QByteArray record = game.lines[i] + "\r\n";
+        for (qsizetype j = i + 1; j < game.lines.size() && !startsRecord(game.lines[j]); ++j)
+            record += game.lines[j] + "\r\n";
+        records << record;
+    }
+    return records;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The seeded random edit sequence: what the window should have written, kept alongside it.
+
+// Every record of every game, the untouched ones of the sample included, so that an edit that
+// damages a neighbour shows as well as a lost edit or a removed record that came back.
+struct Model {
+    std::map<QByteArray, std::map<QByteArray, QByteArray>> games; // key, description, record
+
+    void write(const QByteArray& key, const QByteArray& description, const QByteArray& record)
+    {
+        games[key][description] = record;
+    }
+    void remove(const QByteArray& key, const QByteArray& description) { games[key].erase(description); }
+    void drop(const QByteArray& key) { games.erase(key); }
+};
+
+struct GeneratedEntry {
+    Entry entry;
+    QByteArray record;
+};
+
+QString hexDigits(std::mt19937& rng, int count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QLatin1Char(digits[rng() % 16]);
+    return out;
+}
+
+// A code line as the record holds it, and how a user might have typed it: small letters, blanks
+// between the pairs.
+std::pair<QString, QString> randomCode(std::mt19937& rng, const QString& valueTail)
+{
+    static const char* const opcodes[] = { "80", "30", "D0", "E1", "50" };
+    const QString address = QLatin1String(opcodes[rng() % 5]) + hexDigits(rng, 6);
+    const QString value = hexDigits(rng, 4 - int(valueTail.size())) + valueTail;
+    const QString stored = address + QLatin1Char(' ') + value;
+    QString typed;
+    switch (rng() % 3) {
+    case 0:
+        typed = stored;
+        break;
+    case 1:
+        typed = stored.toLower();
+        break;
+    default:
+        for (qsizetype i = 0; i < 12; i += 2)
+            typed += (address + value).mid(i, 2) + QLatin1Char(' ');
+        break;
+    }
+    return { stored, typed };
+}
+
+GeneratedEntry randomEntry(std::mt19937& rng, const QString& description)
+{
+    GeneratedEntry out;
+    Entry& entry = out.entry;
+    entry.description = description;
+    const unsigned roll = rng() % 20;
+    QString codes;
+    QString extensions;
+    QByteArray marker = "\"";
+    if (roll < 4) {
+        entry.kind = Kind::ExtensionList;
+        marker = "&";
+        const int lines = 1 + int(rng() % 3);
+        for (int i = 0; i < lines; ++i) {
+            const QString line
+                = QLatin1Char('$') + hexDigits(rng, 1 + int(rng() % 3)) + QStringLiteral(" Name %1").arg(i);
+            entry.extensions += QStringLiteral("  ") + line + QStringLiteral("\n");
+            extensions += line + QStringLiteral("\r\n");
+        }
+    } else {
+        const bool joker = roll < 8;
+        const bool wild = joker || roll < 11;
+        if (joker) {
+            entry.kind = roll < 6 ? Kind::JokerNormal : Kind::JokerReversed;
+            marker = roll < 6 ? "\xA7N " : "\xA7R ";
+        }
+        if (rng() % 2)
+            entry.comment = QStringLiteral(" Note %1 ").arg(rng() % 100);
+        const int lines = 1 + int(rng() % 2);
+        for (int i = 0; i < lines; ++i) {
+            const auto [stored, typed] = randomCode(rng, wild && i == 0 ? QStringLiteral("??") : QString());
+            codes += stored + QStringLiteral("\r\n");
+            entry.codes += typed + QStringLiteral("\n");
+        }
+        if (wild && !joker) {
+            const QString line = rng() % 2 ? QStringLiteral("?00-") + hexDigits(rng, 2)
+                                           : QLatin1Char('$') + hexDigits(rng, 2) + QStringLiteral(" Pick");
+            entry.extensions = QStringLiteral("\n ") + line + QStringLiteral(" \n");
+            extensions = line + QStringLiteral("\r\n");
+        }
+    }
+    out.record = marker + description.toLatin1() + "\r\n";
+    if (!entry.comment.trimmed().isEmpty())
+        out.record += '.' + entry.comment.trimmed().toLatin1() + "\r\n";
+    out.record += codes.toLatin1() + extensions.toLatin1();
+    return out;
+}
+
+QByteArray keyOfRow(const Ui& ui, int row)
+{
+    return (ui.lstGames->item(row)->text() + QLatin1Char('#') + ui.lstIDs->item(row)->text()).toLatin1();
+}
+
+} // namespace
+
+class EditWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validationShowsMessageAndMovesFocus_data();
+    void validationShowsMessageAndMovesFocus();
+    void validationKeepsTrimmedTitleWhenLaterStageFails();
+
+    void addFirstClickEntersAddingState_data();
+    void addFirstClickEntersAddingState();
+    void addSecondClickWritesIntoExistingGame_data();
+    void addSecondClickWritesIntoExistingGame();
+    void addCreatesNewGameBeforeFirstHeader_data();
+    void addCreatesNewGameBeforeFirstHeader();
+    void addBackToSelectedGameAfterAnotherGame();
+    void insertKeyAddsInTwoPressesAndF5Relists();
+
+    void updateReplacesInPlace_data();
+    void updateReplacesInPlace();
+    void removeAsksAndCutsRecord_data();
+    void removeAsksAndCutsRecord();
+    void removeCheatThatCannotBeShown();
+
+    void deleteGameCutsBlock_data();
+    void deleteGameCutsBlock();
+    void deleteGameWithoutSelection_data();
+    void deleteGameWithoutSelection();
+    void deleteGameStoresWorkingCopyFirst();
+
+    void randomEditsSurviveSaveAndReload();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Validation in the window
+
+void EditWindowTest::validationShowsMessageAndMovesFocus_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<bool>("joker");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("blank title") << "   "
+                                 << "Desc"
+                                 << "80000001 0001"
+                                 << "" << false << "You should provide the name of the game."
+                                 << "txtGameName";
+    QTest::newRow("slash in description") << "First Game"
+                                          << "Weapons/Sword"
+                                          << "80000001 0001"
+                                          << "" << false << "For path in description use \\ instead of / character."
+                                          << "txtDescription";
+    QTest::newRow("opcode") << "First Game"
+                            << "Desc"
+                            << "80000001 0001\n9009c6e4 0000"
+                            << "" << false << opcodeMessage(QStringLiteral("9009C6E40000")) << "txtCodes";
+    QTest::newRow("extension size") << "First Game"
+                                    << "Desc"
+                                    << "8009C6E4 00??"
+                                    << "?0-63" << false
+                                    << "The code extension '?0-63' does not match with the number of wild cards in "
+                                       "the Game Shark code."
+                                    << "txtExtensions";
+    // The extension box of a joker command is locked: the focus stays where it was.
+    QTest::newRow("joker with extensions")
+        << "First Game"
+        << "Desc"
+        << "D0012345 ????"
+        << "?0000-FFFF" << true << "You have specified a joker code.\r\nCode extensions are not valid."
+        << "txtComments";
+}
+
+void EditWindowTest::validationShowsMessageAndMovesFocus()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    QFETCH(QString, codes);
+    QFETCH(QString, extensions);
+    QFETCH(bool, joker);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(title);
+    QVERIFY(fill(ui, { description, QString(), codes, extensions, joker ? Kind::JokerNormal : Kind::Plain }));
+    ui.txtComments->setFocus();
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Ok) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, message);
+    QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Information);
+    // The box has given the activation back, as a window manager would.
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    // Nothing was written and the adding state stays for the correction.
+    QVERIFY(!e.window->isModified());
+    QCOMPARE(QByteArray::fromStdString(e.window->database().text), kDatabase);
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Alpha", "Levels", "Beta" }));
+}
+
+void EditWindowTest::validationKeepsTrimmedTitleWhenLaterStageFails()
+{
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(QStringLiteral("  Trim Me  "));
+    ui.txtID->setText(QStringLiteral(" slus-0001 "));
+    QVERIFY(
+        fill(ui, { QStringLiteral("  Desc  "), QString(), QStringLiteral("80000001 0001"), QString(), Kind::Plain }));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Ok) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QVERIFY2(watch.seen()[0].text.startsWith(QStringLiteral("The game id is invalid. It should have the format")),
+        qPrintable(watch.seen()[0].text));
+    QCOMPARE(ui.txtGameName->text(), QStringLiteral("Trim Me"));
+    QCOMPARE(ui.txtID->text(), QStringLiteral("SLUS-0001"));
+    // The description stage was not reached.
+    QCOMPARE(ui.txtDescription->text(), QStringLiteral("  Desc  "));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Add
+
+void EditWindowTest::addFirstClickEntersAddingState_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<bool>("insertKey");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("button, cheat shown") << "Middle Game" << false << "Middle Game"
+                                         << "SLES-00002";
+    QTest::newRow("Insert key, cheat shown") << "Middle Game" << true << "Middle Game"
+                                             << "SLES-00002";
+    QTest::newRow("button, no game selected") << "" << false << ""
+                                              << "";
+}
+
+void EditWindowTest::addFirstClickEntersAddingState()
+{
+    QFETCH(QString, game);
+    QFETCH(bool, insertKey);
+    QFETCH(QString, title);
+    QFETCH(QString, id);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    if (!game.isEmpty()) {
+        QVERIFY(selectRow(ui.lstGames, game));
+        QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Gamma")));
+        QCOMPARE(ui.txtDescription->text(), QStringLiteral("Gamma"));
+    }
+
+    if (insertKey)
+        QTest::keyClick(ui.lstCheats, Qt::Key_Insert);
+    else
+        ui.btnAdd->click();
+
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    QCOMPARE(ui.btnAdd->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QVERIFY(!ui.btnUpdate->isEnabled());
+    QVERIFY(!ui.btnRemove->isEnabled());
+    QCOMPARE(ui.txtGameName->text(), title);
+    QCOMPARE(ui.txtID->text(), id);
+    for (QWidget* box : std::initializer_list<QWidget*> {
+             ui.txtGameName, ui.txtID, ui.txtDescription, ui.txtComments, ui.txtCodes, ui.chkExtensions, ui.chkJoker })
+        QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+    QVERIFY(ui.txtDescription->text().isEmpty());
+    QVERIFY(ui.txtComments->text().isEmpty());
+    QVERIFY(ui.txtCodes->toPlainText().isEmpty());
+    QVERIFY(!ui.chkExtensions->isChecked() && !ui.chkJoker->isChecked());
+    QCOMPARE(ui.lblCredits->text(), QStringLiteral("Adding new cheat"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtGameName));
+    QVERIFY(!e.window->isModified());
+}
+
+void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("cheats");
+    QTest::addColumn<QByteArray>("saved");
+
+    const int plain = int(Kind::Plain);
+    QTest::newRow("new cheat goes first")
+        << "First Game"
+        << "SLUS-00001"
+        << "Omega"
+        << " Note "
+        << "80000009 0009"
+        << "" << plain << QStringList { "Omega", "Alpha", "Levels", "Beta" }
+        << insertedAfter(kDatabase, kFirstHeader, "\"Omega\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("same description replaces in place") << "First Game"
+                                                        << "SLUS-00001"
+                                                        << "Beta"
+                                                        << ""
+                                                        << "30000005 00ff"
+                                                        << "" << plain << QStringList { "Alpha", "Levels", "Beta" }
+                                                        << replaced(kDatabase, kBeta, "\"Beta\r\n30000005 00FF\r\n");
+    QTest::newRow("wild cards with extensions")
+        << "First Game"
+        << "SLUS-00001"
+        << "Wild"
+        << ""
+        << "800a1234 00??"
+        << "  ?00-0F  \n\n$0A Ten" << plain << QStringList { "Wild", "Alpha", "Levels", "Beta" }
+        << insertedAfter(kDatabase, kFirstHeader, "\"Wild\r\n800A1234 00??\r\n?00-0F\r\n$0A Ten\r\n");
+    QTest::newRow("joker reversed") << "First Game"
+                                    << "SLUS-00001"
+                                    << "Joker"
+                                    << ""
+                                    << "d0000007 ????\n80000008 0001"
+                                    << "" << int(Kind::JokerReversed)
+                                    << QStringList { "Joker", "Alpha", "Levels", "Beta" }
+                                    << insertedAfter(kDatabase, kFirstHeader,
+                                           "\xA7R Joker\r\nD0000007 ????\r\n80000008 0001\r\n");
+    QTest::newRow("list of code extensions")
+        << "First Game"
+        << "SLUS-00001"
+        << "Names"
+        << ""
+        << ""
+        << "$00 Zero\n$0001 One" << int(Kind::ExtensionList) << QStringList { "Names", "Alpha", "Levels", "Beta" }
+        << insertedAfter(kDatabase, kFirstHeader, "&Names\r\n$00 Zero\r\n$0001 One\r\n");
+    // lstGames keeps its selection while lstCheats shows the game that received the cheat.
+    QTest::newRow("another existing game") << "Last Game"
+                                           << "slps-00003"
+                                           << "Epsilon"
+                                           << ""
+                                           << "D0000006 0006"
+                                           << "" << plain << QStringList { "Epsilon", "Delta" }
+                                           << insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\nD0000006 0006\r\n");
+}
+
+void EditWindowTest::addSecondClickWritesIntoExistingGame()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, id);
+    QFETCH(QString, description);
+    QFETCH(QString, comment);
+    QFETCH(QString, codes);
+    QFETCH(QString, extensions);
+    QFETCH(int, kind);
+    QFETCH(QStringList, cheats);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(title);
+    ui.txtID->setText(id);
+    QVERIFY(fill(ui, { description, comment, codes, extensions, Kind(kind) }));
+
+    ModalWatch watch;
+    ui.btnAdd->click();
+
+    QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
+    QCOMPARE(itemTexts(ui.lstCheats), cheats);
+    QCOMPARE(ui.lstGames->currentItem()->text(), QStringLiteral("First Game"));
+    QCOMPARE(itemTexts(ui.lstGames), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QVERIFY(e.window->isModified());
+    // The adding state stays, so that the next click saves again.
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    QCOMPARE(ui.txtDescription->text(), description);
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
+{
+    QTest::addColumn<QByteArray>("database");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("games");
+    QTest::addColumn<QStringList>("firstGameCheats");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QStringList three { "First Game", "Middle Game", "Last Game", "Brand New" };
+    const QStringList firstCheats { "Alpha", "Levels", "Beta" };
+    QTest::newRow("plain cheat") << kDatabase << "Middle Game"
+                                 << "80000010 0010"
+                                 << "" << int(Kind::Plain) << three << firstCheats << "4 games listed"
+                                 << insertedBefore(kDatabase, kFirstHeader,
+                                        "#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n");
+    QTest::newRow("joker keeps its kind")
+        << kDatabase << "First Game"
+        << "D0000010 ??01"
+        << "" << int(Kind::JokerNormal) << three << firstCheats << "4 games listed"
+        << insertedBefore(kDatabase, kFirstHeader, "#Brand New#SCES-00042\r\n\xA7N Fresh\r\nD0000010 ??01\r\n");
+    QTest::newRow("extension list keeps its kind")
+        << kDatabase << "First Game"
+        << ""
+        << "$7 Seven" << int(Kind::ExtensionList) << three << firstCheats << "4 games listed"
+        << insertedBefore(kDatabase, kFirstHeader, "#Brand New#SCES-00042\r\n&Fresh\r\n$7 Seven\r\n");
+    QTest::newRow("no game yet") << QByteArray(".end\r\n") << ""
+                                 << "80000010 0010"
+                                 << "" << int(Kind::Plain) << QStringList { "Brand New" } << QStringList { "Fresh" }
+                                 << "1 games listed"
+                                 << QByteArray("#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n.end\r\n");
+}
+
+void EditWindowTest::addCreatesNewGameBeforeFirstHeader()
+{
+    QFETCH(QByteArray, database);
+    QFETCH(QString, selected);
+    QFETCH(QString, codes);
+    QFETCH(QString, extensions);
+    QFETCH(int, kind);
+    QFETCH(QStringList, games);
+    QFETCH(QStringList, firstGameCheats);
+    QFETCH(QString, tooltip);
+    QFETCH(QByteArray, saved);
+
+    Editor e(database);
+    Ui ui(e);
+    if (!selected.isEmpty())
+        QVERIFY(selectRow(ui.lstGames, selected));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(QStringLiteral("  Brand New  "));
+    ui.txtID->setText(QStringLiteral("sces-00042"));
+    QVERIFY(fill(ui, { QStringLiteral("Fresh"), QString(), codes, extensions, Kind(kind) }));
+
+    ModalWatch watch;
+    ui.btnAdd->click();
+
+    QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
+    QCOMPARE(itemTexts(ui.lstGames), games);
+    QCOMPARE(ui.lstIDs->item(ui.lstIDs->count() - 1)->text(), QStringLiteral("SCES-00042"));
+    QCOMPARE(ui.lstIDs->count(), ui.lstGames->count());
+    QCOMPARE(ui.lstGames->toolTip(), tooltip);
+    // The first game is listed and the edit area is locked.
+    QCOMPARE(ui.lstGames->currentRow(), 0);
+    QCOMPARE(itemTexts(ui.lstCheats), firstGameCheats);
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
+    QVERIFY(!ui.txtDescription->isEnabled());
+    QVERIFY(!ui.btnUpdate->isEnabled());
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+// After a cheat went to another game, lstGames still selects the first game while the working
+// copy holds the other one; a second save into the selected game must reach the selected game.
+void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
+{
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(QStringLiteral("Last Game"));
+    ui.txtID->setText(QStringLiteral("SLPS-00003"));
+    QVERIFY(
+        fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
+    ModalWatch watch;
+    ui.btnAdd->click();
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Epsilon", "Delta" }));
+
+    ui.txtGameName->setText(QStringLiteral("First Game"));
+    ui.txtID->setText(QStringLiteral("SLUS-00001"));
+    QVERIFY(fill(ui, { QStringLiteral("Zeta"), QString(), QStringLiteral("80000007 0007"), QString(), Kind::Plain }));
+    ui.btnAdd->click();
+
+    QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Zeta", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(itemTexts(ui.lstGames), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()),
+        insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
+            "\"Zeta\r\n80000007 0007\r\n"));
+}
+
+void EditWindowTest::insertKeyAddsInTwoPressesAndF5Relists()
+{
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    QTest::keyClick(ui.lstCheats, Qt::Key_Insert);
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    QVERIFY(fill(ui, { QStringLiteral("Omega"), QString(), QStringLiteral("80000009 0009"), QString(), Kind::Plain }));
+    {
+        ModalWatch watch;
+        QTest::keyClick(ui.lstCheats, Qt::Key_Insert);
+        QVERIFY(watch.seen().empty());
+    }
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Levels")));
+    QTest::keyClick(ui.lstCheats, Qt::Key_F5);
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats->currentRow(), -1);
+    QCOMPARE(ui.lstCheats->toolTip(), QStringLiteral("4 cheats listed"));
+
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), insertedAfter(kDatabase, kFirstHeader, "\"Omega\r\n80000009 0009\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update and Remove
+
+void EditWindowTest::updateReplacesInPlace_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("cheats");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("comment and remark dropped, codes changed")
+        << "Beta"
+        << "Beta"
+        << ""
+        << "80000002 0003"
+        << "" << int(Kind::Plain) << QStringList { "Alpha", "Levels", "Beta" }
+        << replaced(kDatabase, kBeta, "\"Beta\r\n80000002 0003\r\n");
+    QTest::newRow("middle record renamed keeps its place")
+        << "Levels"
+        << "Stages"
+        << ""
+        << ""
+        << "$01 One\n$02 Two\n$03 Three" << int(Kind::ExtensionList) << QStringList { "Alpha", "Stages", "Beta" }
+        << replaced(kDatabase, kLevels, "&Stages\r\n$01 One\r\n$02 Two\r\n$03 Three\r\n");
+    QTest::newRow("first record renamed into a joker")
+        << "Alpha"
+        << "Alpha Joker"
+        << "hold L1"
+        << "d0000001 ??00"
+        << "" << int(Kind::JokerNormal) << QStringList { "Alpha Joker", "Levels", "Beta" }
+        << replaced(kDatabase, kAlpha, "\xA7N Alpha Joker\r\n.hold L1\r\nD0000001 ??00\r\n");
+}
+
+void EditWindowTest::updateReplacesInPlace()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, description);
+    QFETCH(QString, comment);
+    QFETCH(QString, codes);
+    QFETCH(QString, extensions);
+    QFETCH(int, kind);
+    QFETCH(QStringList, cheats);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    QVERIFY(selectRow(ui.lstCheats, selected));
+    QVERIFY(ui.btnUpdate->isEnabled());
+    QVERIFY(!ui.txtGameName->isEnabled());
+    QVERIFY(fill(ui, { description, comment, codes, extensions, Kind(kind) }));
+
+    ModalWatch watch;
+    ui.btnUpdate->click();
+
+    QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
+    QCOMPARE(itemTexts(ui.lstCheats), cheats);
+    QVERIFY(e.window->isModified());
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+void EditWindowTest::removeAsksAndCutsRecord_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("cheat");
+    QTest::addColumn<int>("trigger"); // 0 btnRemove, 1 Delete in lstCheats, 2 Delete in lstCheats while adding
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("cheats");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString cheat = QStringLiteral("Do you want to remove the selected cheat?");
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("cheat, Yes") << "First Game"
+                                << "Alpha" << 0 << yes << cheat << QStringList { "Levels", "Beta" }
+                                << replaced(kDatabase, kAlpha, {});
+    QTest::newRow("last cheat of the game, Yes")
+        << "First Game"
+        << "Beta" << 0 << yes << cheat << QStringList { "Alpha", "Levels" } << replaced(kDatabase, kBeta, {});
+    QTest::newRow("list of code extensions, Yes")
+        << "First Game"
+        << "Levels" << 0 << yes << "Do you want to remove the selected list of code extensions?"
+        << QStringList { "Alpha", "Beta" } << replaced(kDatabase, kLevels, {});
+    QTest::newRow("only cheat keeps the header")
+        << "Middle Game"
+        << "Gamma" << 0 << yes << cheat << QStringList {} << replaced(kDatabase, kGamma, {});
+    QTest::newRow("No") << "First Game"
+                        << "Beta" << 0 << int(QMessageBox::No) << cheat << QStringList { "Alpha", "Levels", "Beta" }
+                        << kDatabase;
+    QTest::newRow("Cancel") << "First Game"
+                            << "Beta" << 0 << int(QMessageBox::Cancel) << cheat
+                            << QStringList { "Alpha", "Levels", "Beta" } << kDatabase;
+    QTest::newRow("Delete key") << "First Game"
+                                << "Levels" << 1 << yes << "Do you want to remove the selected list of code extensions?"
+                                << QStringList { "Alpha", "Beta" } << replaced(kDatabase, kLevels, {});
+    QTest::newRow("Delete key while btnRemove is disabled")
+        << "First Game"
+        << "Alpha" << 2 << yes << cheat << QStringList { "Levels", "Beta" } << replaced(kDatabase, kAlpha, {});
+}
+
+void EditWindowTest::removeAsksAndCutsRecord()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, cheat);
+    QFETCH(int, trigger);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, cheats);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, game));
+    QVERIFY(selectRow(ui.lstCheats, cheat));
+    if (trigger == 2) {
+        ui.btnAdd->click();
+        QVERIFY(!ui.btnRemove->isEnabled());
+    }
+
+    bool cancelIsDefault = false;
+    ModalWatch watch({ [&cancelIsDefault, answer](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        cancelIsDefault = box && box->defaultButton() == box->button(QMessageBox::Cancel);
+        ModalWatch::button(QMessageBox::StandardButton(answer))(modal);
+    } });
+    if (trigger == 0)
+        ui.btnRemove->click();
+    else
+        QTest::keyClick(ui.lstCheats, Qt::Key_Delete);
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, question);
+    QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    QVERIFY(cancelIsDefault);
+    QCOMPARE(itemTexts(ui.lstCheats), cheats);
+    QCOMPARE(e.window->isModified(), answer == QMessageBox::Yes);
+    // Whatever the answer, the edit area ends locked.
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
+    QVERIFY(!ui.txtDescription->isEnabled());
+    QVERIFY(!ui.btnUpdate->isEnabled());
+    QVERIFY(ui.txtDescription->text().isEmpty());
+    triggerAction(e.window.get(), "mnuFileSave");
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+// A description line with blanks at its end is listed but not found when selected; Remove still
+// names a cheat and cuts the record by its listed description.
+void EditWindowTest::removeCheatThatCannotBeShown()
+{
+    const QByteArray database = insertedAfter(kDatabase, kMiddleHeader, "\"Padded  \r\n80000005 0005\r\n");
+    Editor e(database);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Padded  ")));
+    QVERIFY(ui.txtDescription->text().isEmpty());
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    ui.btnRemove->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, QStringLiteral("Do you want to remove the selected cheat?"));
+    QCOMPARE(itemTexts(ui.lstCheats), QStringList { "Gamma" });
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), kDatabase);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete Game
+
+void EditWindowTest::deleteGameCutsBlock_data()
+{
+    QTest::addColumn<QByteArray>("database");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<bool>("deleteKey");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("games");
+    QTest::addColumn<QByteArray>("saved");
+
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("first game") << kDatabase << "First Game" << false << yes
+                                << "Do you want to delete 'First Game#SLUS-00001'?"
+                                << QStringList { "Middle Game", "Last Game" }
+                                << replaced(kDatabase, kFirstHeader + kAlpha + kLevels + kBeta, {});
+    QTest::newRow("middle game, Delete key")
+        << kDatabase << "Middle Game" << true << yes << "Do you want to delete 'Middle Game#SLES-00002'?"
+        << QStringList { "First Game", "Last Game" } << replaced(kDatabase, kMiddleHeader + kGamma, {});
+    // The end line belongs to no game: in capitals it shows that it was never cut and appended anew.
+    const QByteArray capitalEnd = replaced(kDatabase, "\r\n.end\r\n", "\r\n.END\r\n");
+    QTest::newRow("last game") << capitalEnd << "Last Game" << false << yes
+                               << "Do you want to delete 'Last Game#SLPS-00003'?"
+                               << QStringList { "First Game", "Middle Game" }
+                               << replaced(capitalEnd, kLastHeader + "\"Delta\r\n80000004 0004\r\n", {});
+    QTest::newRow("No") << kDatabase << "Middle Game" << false << int(QMessageBox::No)
+                        << "Do you want to delete 'Middle Game#SLES-00002'?"
+                        << QStringList { "First Game", "Middle Game", "Last Game" } << kDatabase;
+}
+
+void EditWindowTest::deleteGameCutsBlock()
+{
+    QFETCH(QByteArray, database);
+    QFETCH(QString, game);
+    QFETCH(bool, deleteKey);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, games);
+    QFETCH(QByteArray, saved);
+
+    Editor e(database);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, game));
+    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)) });
+    if (deleteKey)
+        QTest::keyClick(ui.lstGames, Qt::Key_Delete);
+    else
+        triggerAction(e.window.get(), "mnuEditDelete");
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, question);
+    QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    QCOMPARE(itemTexts(ui.lstGames), games);
+    QCOMPARE(ui.lstIDs->count(), games.size());
+    if (answer == QMessageBox::Yes) {
+        QVERIFY(e.window->isModified());
+        QCOMPARE(ui.lstGames->currentRow(), -1);
+        QVERIFY(ui.lstGames->selectedItems().isEmpty());
+        QCOMPARE(ui.lstCheats->count(), 0);
+        QVERIFY(ui.lstCheats->toolTip().isEmpty());
+        QVERIFY(e.window->database().workingCopy.empty());
+    } else {
+        QVERIFY(!e.window->isModified());
+    }
+    triggerAction(e.window.get(), "mnuFileSave");
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+void EditWindowTest::deleteGameWithoutSelection_data()
+{
+    QTest::addColumn<bool>("deleteKey");
+    QTest::newRow("menu") << false;
+    QTest::newRow("Delete key in lstGames") << true;
+}
+
+void EditWindowTest::deleteGameWithoutSelection()
+{
+    QFETCH(bool, deleteKey);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QCOMPARE(ui.lstGames->currentRow(), -1);
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Ok) });
+    if (deleteKey)
+        QTest::keyClick(ui.lstGames, Qt::Key_Delete);
+    else
+        triggerAction(e.window.get(), "mnuEditDelete");
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, QStringLiteral("Select a game."));
+    QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Information);
+    QCOMPARE(ui.lstGames->count(), 3);
+    QVERIFY(!e.window->isModified());
+}
+
+// A cheat added to another game sits in the working copy while lstGames still selects the first
+// game; deleting that game must not lose it.
+void EditWindowTest::deleteGameStoresWorkingCopyFirst()
+{
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(QStringLiteral("Last Game"));
+    ui.txtID->setText(QStringLiteral("SLPS-00003"));
+    QVERIFY(
+        fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
+    ui.btnAdd->click();
+    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Epsilon", "Delta" }));
+    QCOMPARE(ui.lstGames->currentItem()->text(), QStringLiteral("First Game"));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    triggerAction(e.window.get(), "mnuEditDelete");
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, QStringLiteral("Do you want to delete 'First Game#SLUS-00001'?"));
+
+    QVERIFY(save(e));
+    const QByteArray withoutFirst = replaced(kDatabase, kFirstHeader + kAlpha + kLevels + kBeta, {});
+    QCOMPARE(readFile(e.path()), insertedAfter(withoutFirst, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A long seeded sequence of edits through the controls, checked against a model after a save.
+
+void EditWindowTest::randomEditsSurviveSaveAndReload()
+{
+    const QByteArray sample = sampleDatabase();
+    QVERIFY(!sample.isEmpty());
+    Editor e(sample);
+    Ui ui(e);
+
+    Model model;
+    std::vector<QByteArray> knownKeys;
+    for (const auto& [key, game] : parseGames(sample)) {
+        knownKeys.push_back(key);
+        model.games[key];
+        for (const QByteArray& description : descriptionsOf(game))
+            model.write(key, description, recordsOf(game, description).value(0));
+    }
+    for (const char* key : { "Nova Quest#SLUS-20001", "Pixel Racer#SLES-20002", "Deep Sea Hunt#SLPS-20003" })
+        knownKeys.emplace_back(key);
+    const QStringList descriptions { "Infinite Lives", "Max Money", "Weapons\\Laser", "Level Select", "Moon Jump",
+        "Infinite Time", "Max Gold", "Infinite Food", "Start Level", "Debug Menu" };
+
+    std::mt19937 rng(20240611u);
+    QByteArray listed; // the game whose block lstCheats shows
+    auto selectedKey = [&ui]() -> QByteArray {
+        const int row = ui.lstGames->currentRow();
+        return row < 0 ? QByteArray() : keyOfRow(ui, row);
+    };
+    auto switchGame = [&]() -> bool {
+        if (ui.lstGames->count() == 0)
+            return false;
+        if (!selectRow(ui.lstGames, ui.lstGames->item(int(rng() % unsigned(ui.lstGames->count())))->text()))
+            return false;
+        listed = selectedKey();
+        return true;
+    };
+
+    const int steps = 400;
+    for (int step = 0; step < steps; ++step) {
+        const unsigned action = rng() % 100;
+        const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
+
+        if (action < 18) {
+            if (rng() % 4 == 0) {
+                // A region option rebuilds the list and leaves no game selected.
+                auto* option = e.get<QRadioButton>(qPrintable(QStringLiteral("opGameList%1").arg(rng() % 4)));
+                if (!option->isChecked()) {
+                    option->click();
+                    listed.clear();
+                }
+            } else {
+                switchGame();
+            }
+        } else if (action < 52) {
+            // Add: into the selected game, the listed one (they differ after a cheat went to
+            // another game), any other known game or a new one.
+            QByteArray key;
+            const unsigned target = rng() % 3;
+            if (target == 0 && !selectedKey().isEmpty())
+                key = selectedKey();
+            else if (target == 1 && !listed.isEmpty())
+                key = listed;
+            else
+                key = knownKeys[rng() % knownKeys.size()];
+            const qsizetype hash = key.indexOf('#');
+            const QString description = descriptions[qsizetype(rng() % unsigned(descriptions.size()))];
+            const GeneratedEntry generated = randomEntry(rng, description);
+            if (ui.btnAdd->text() != QStringLiteral("&Save"))
+                ui.btnAdd->click();
+            QVERIFY2(ui.txtGameName->isEnabled(), qPrintable(where));
+            ui.txtGameName->setText(QString::fromLatin1(key.left(hash)));
+            ui.txtID->setText(QString::fromLatin1(key.mid(hash + 1)));
+            QVERIFY2(fill(ui, generated.entry), qPrintable(where));
+            const bool created = model.games.count(key) == 0;
+            ModalWatch watch;
+            ui.btnAdd->click();
+            QVERIFY2(watch.seen().empty(),
+                qPrintable(where + QLatin1Char(' ') + (watch.seen().empty() ? QString() : watch.seen()[0].text)));
+            model.write(key, description.toLatin1(), generated.record);
+            if (created) {
+                QCOMPARE(ui.lstGames->item(ui.lstGames->count() - 1)->text(), QString::fromLatin1(key.left(hash)));
+                listed = selectedKey();
+            } else {
+                listed = key;
+                QVERIFY2(itemTexts(ui.lstCheats).contains(description), qPrintable(where));
+            }
+        } else if (action < 80) {
+            // Update or Remove of a cheat of the selected game.
+            if ((listed.isEmpty() || listed != selectedKey()) && !switchGame())
+                continue;
+            if (ui.lstCheats->count() == 0)
+                continue;
+            const QStringList shown = itemTexts(ui.lstCheats);
+            const QString old = shown[qsizetype(rng() % unsigned(shown.size()))];
+            QVERIFY2(selectRow(ui.lstCheats, old), qPrintable(where));
+            QCOMPARE(ui.txtDescription->text(), old);
+            if (action < 68) {
+                QString description = old;
+                if (rng() % 3 == 0) {
+                    const QString renamed = descriptions[qsizetype(rng() % unsigned(descriptions.size()))];
+                    if (!shown.contains(renamed))
+                        description = renamed;
+                }
+                const GeneratedEntry generated = randomEntry(rng, description);
+                QVERIFY2(fill(ui, generated.entry), qPrintable(where));
+                QVERIFY2(ui.btnUpdate->isEnabled(), qPrintable(where));
+                ModalWatch watch;
+                ui.btnUpdate->click();
+                QVERIFY2(watch.seen().empty(),
+                    qPrintable(where + QLatin1Char(' ') + (watch.seen().empty() ? QString() : watch.seen()[0].text)));
+                if (description != old)
+                    model.remove(listed, old.toLatin1());
+                model.write(listed, description.toLatin1(), generated.record);
+                QVERIFY2(itemTexts(ui.lstCheats).indexOf(description) == shown.indexOf(old), qPrintable(where));
+            } else {
+                const bool yes = rng() % 5 != 0;
+                ModalWatch watch({ ModalWatch::button(yes ? QMessageBox::Yes : QMessageBox::No) });
+                ui.btnRemove->click();
+                QVERIFY2(watch.seen().size() == 1, qPrintable(where));
+                if (yes) {
+                    model.remove(listed, old.toLatin1());
+                    QVERIFY2(!itemTexts(ui.lstCheats).contains(old), qPrintable(where));
+                }
+            }
+        } else if (action < 92) {
+            // Delete Game, through the menu or the Delete key.
+            if (!switchGame())
+                continue;
+            const QByteArray key = selectedKey();
+            const bool yes = rng() % 5 != 0;
+            ModalWatch watch({ ModalWatch::button(yes ? QMessageBox::Yes : QMessageBox::No) });
+            if (rng() % 2)
+                QTest::keyClick(ui.lstGames, Qt::Key_Delete);
+            else
+                triggerAction(e.window.get(), "mnuEditDelete");
+            QVERIFY2(watch.seen().size() == 1, qPrintable(where));
+            if (yes) {
+                model.drop(key);
+                listed.clear();
+            }
+        } else {
+            QVERIFY2(save(e), qPrintable(where));
+        }
+    }
+
+    QVERIFY(save(e));
+    const QByteArray saved = readFile(e.path());
+    QVERIFY(saved.startsWith(";Sample cheat list for the editor - every code here is made up\r\n"));
+    QVERIFY(saved.endsWith("\r\n.end\r\n"));
+    const auto games = parseGames(saved);
+    QCOMPARE(games.size(), model.games.size());
+    for (const auto& [key, records] : model.games) {
+        const auto game = games.find(key);
+        QVERIFY2(game != games.end(), key.constData());
+        QVERIFY2(game->second.headers == 1, key.constData());
+        QList<QByteArray> expected;
+        for (const auto& [description, record] : records) {
+            expected << description;
+            const QList<QByteArray> found = recordsOf(game->second, description);
+            QVERIFY2(found.size() == 1, (key + " / " + description).constData());
+            QCOMPARE(found.constFirst(), record);
+        }
+        // No record beyond the model's: removed ones stay removed.
+        QList<QByteArray> present = descriptionsOf(game->second);
+        std::sort(present.begin(), present.end());
+        QCOMPARE(present, expected);
+    }
+
+    // A fresh window lists the same games, and their cheats, from the saved file.
+    Editor reloaded(saved);
+    Ui again(reloaded);
+    std::set<QByteArray> listedKeys;
+    for (int row = 0; row < again.lstGames->count(); ++row) {
+        const QByteArray key = keyOfRow(again, row);
+        QVERIFY2(listedKeys.insert(key).second, key.constData());
+        const auto records = model.games.find(key);
+        QVERIFY2(records != model.games.end(), key.constData());
+        again.lstGames->setCurrentRow(row);
+        QStringList cheats = itemTexts(again.lstCheats);
+        cheats.sort();
+        QStringList expected;
+        for (const auto& [description, record] : records->second)
+            expected << QString::fromLatin1(description);
+        QCOMPARE(cheats, expected);
+    }
+    QCOMPARE(listedKeys.size(), model.games.size());
+}
+
+ZAM_UI_TEST_MAIN(EditWindowTest)
+#include "EditWindowTest.moc"
