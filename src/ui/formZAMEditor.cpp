@@ -97,6 +97,19 @@ QStringList nameFilters(const QString& filter)
     return out;
 }
 
+// Shows a file dialog modally (Qt's own, the same on every platform); answers the chosen path with
+// the platform's separators, or an empty string on cancel.
+QString runFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::AcceptMode mode)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilters(nameFilters(filter));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst().trimmed());
+}
+
 QColor editableColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
 QColor lockedColour() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 
@@ -522,14 +535,8 @@ QString formZAMEditor::OpenDialog(QWidget* Form1, const QString& Filter, const Q
 {
     QFileDialog dialog(Form1, Title, InitDir);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters(Filter));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst().trimmed());
+    return runFileDialog(dialog, Filter, QFileDialog::AcceptOpen);
 }
 
 bool formZAMEditor::LoadDatabase(QString& path)
@@ -1246,16 +1253,10 @@ QString formZAMEditor::SaveDialog(QWidget* Form1, const QString& Filter, const Q
 
     SaveFileDialog dialog(Form1, Title, InitDir);
     dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(Filter));
-    dialog.setWindowModality(Qt::ApplicationModal);
     if (!DefaultFilename.isEmpty())
         dialog.selectFile(DefaultFilename);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst().trimmed());
+    return runFileDialog(dialog, Filter, QFileDialog::AcceptSave);
 }
 
 bool formZAMEditor::writeBytes(QSaveFile& file, const std::string& bytes)
