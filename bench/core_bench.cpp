@@ -15,7 +15,7 @@ namespace {
 std::string readRealList()
 {
     std::ifstream in(ZAM_SHARED_DATA_DIR "/real-codelist.inf", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 const std::string& realText()

@@ -41,7 +41,10 @@ std::vector<CheatEntry> listCheats(std::string_view block, const CheatProgress& 
     return entries;
 }
 
-std::string cheatsListedTooltip(std::size_t count) { return std::to_string(count) + " cheats listed"; }
+std::string cheatsListedTooltip(std::size_t count)
+{
+    return std::to_string(count) + " cheats listed";
+}
 
 bool storeGameBlock(Database& db)
 {

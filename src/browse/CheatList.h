@@ -28,7 +28,7 @@ std::string cheatsListedTooltip(std::size_t count);
 struct Database {
     std::string text;
     std::string workingCopy; // block of the game whose cheats are listed
-    std::string currentKey;  // key of the game the working copy was taken from
+    std::string currentKey; // key of the game the working copy was taken from
     bool modified = false;
 };
 

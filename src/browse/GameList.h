@@ -11,8 +11,8 @@ namespace zam {
 
 struct GameListing {
     std::vector<std::string> titles; // what lstGames shows
-    std::vector<std::string> ids;    // parallel to titles, what the hidden lstIDs holds
-    std::size_t seen = 0;            // every header line, listed or not
+    std::vector<std::string> ids; // parallel to titles, what the hidden lstIDs holds
+    std::size_t seen = 0; // every header line, listed or not
 };
 
 // Called once per header line with the number seen so far.
@@ -26,6 +26,6 @@ GameListing listGames(std::string_view text, std::string_view filter, const Game
 std::string gamesListedTooltip(std::size_t listed, std::size_t seen);
 
 // Region filters of the option buttons NTSC, PAL, JAP and All.
-inline constexpr std::string_view kRegionFilters[4] = {"US-", "ES-", "PS-", ""};
+inline constexpr std::string_view kRegionFilters[4] = { "US-", "ES-", "PS-", "" };
 
 } // namespace zam

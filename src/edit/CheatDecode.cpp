@@ -16,8 +16,7 @@ std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::strin
         return line.front() == format::kPlainCheat ? RecordKind::Plain : RecordKind::ExtensionList;
     }
     if (line.front() == format::kJoker && line.size() >= 3 && line[2] == ' '
-        && (line[1] == format::kJokerNormal || line[1] == format::kJokerReversed)
-        && line.substr(3) == description)
+        && (line[1] == format::kJokerNormal || line[1] == format::kJokerReversed) && line.substr(3) == description)
         return line[1] == format::kJokerNormal ? RecordKind::JokerNormal : RecordKind::JokerReversed;
     return std::nullopt;
 }

@@ -11,42 +11,44 @@ namespace zam {
 
 namespace {
 
-// Calls fn for each line of text typed into a box. A line ends at LF, with a CR right before it
-// taken as part of the line end: the window's boxes hand over bare LF, the database's CR LF. A
-// last line without a line end counts too.
-template <typename Fn>
-void forEachTypedLine(std::string_view text, Fn fn)
-{
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        const std::size_t next = end == npos ? text.size() : end + 1;
-        if (end == npos)
-            end = text.size();
-        else if (end > begin && text[end - 1] == '\r')
-            --end;
-        fn(text.substr(begin, end - begin));
-        begin = next;
+    // Calls fn for each line of text typed into a box. A line ends at LF, with a CR right before it
+    // taken as part of the line end: the window's boxes hand over bare LF, the database's CR LF. A
+    // last line without a line end counts too.
+    template <typename Fn> void forEachTypedLine(std::string_view text, Fn fn)
+    {
+        std::size_t begin = 0;
+        while (begin < text.size()) {
+            std::size_t end = text.find('\n', begin);
+            const std::size_t next = end == npos ? text.size() : end + 1;
+            if (end == npos)
+                end = text.size();
+            else if (end > begin && text[end - 1] == '\r')
+                --end;
+            fn(text.substr(begin, end - begin));
+            begin = next;
+        }
     }
-}
 
-bool isCodeCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '?'; }
-
-std::string_view descriptionMarker(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::ExtensionList:
-        return "&";
-    // 0xA7 in octal: a hex escape would swallow the letter after it.
-    case RecordKind::JokerNormal:
-        return "\247N ";
-    case RecordKind::JokerReversed:
-        return "\247R ";
-    case RecordKind::Plain:
-        break;
+    bool isCodeCharacter(char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '?';
     }
-    return "\"";
-}
+
+    std::string_view descriptionMarker(RecordKind kind)
+    {
+        switch (kind) {
+        case RecordKind::ExtensionList:
+            return "&";
+        // 0xA7 in octal: a hex escape would swallow the letter after it.
+        case RecordKind::JokerNormal:
+            return "\247N ";
+        case RecordKind::JokerReversed:
+            return "\247R ";
+        case RecordKind::Plain:
+            break;
+        }
+        return "\"";
+    }
 
 } // namespace
 
@@ -92,12 +94,11 @@ RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly)
 }
 
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
-                          std::string_view codes, std::string_view extensions)
+    std::string_view codes, std::string_view extensions)
 {
     const std::string_view marker = descriptionMarker(kind);
     std::string record;
-    record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size()
-                   + 5);
+    record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size() + 5);
     record.append(marker).append(description).append(format::kCrLf);
     if (!comment.empty())
         record.append(1, format::kComment).append(comment).append(format::kCrLf);
@@ -140,8 +141,8 @@ Removal removeCheatText(std::string& workingCopy, std::string_view key, std::str
     return removal;
 }
 
-Placement placeRecord(std::string& workingCopy, std::string_view key, std::size_t removalPosition,
-                      std::string_view record)
+Placement placeRecord(
+    std::string& workingCopy, std::string_view key, std::size_t removalPosition, std::string_view record)
 {
     const std::size_t header = findGame(workingCopy, key);
     if (header == npos) {

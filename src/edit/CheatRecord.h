@@ -14,14 +14,14 @@ namespace zam {
 // The edit fields as the window shows them after a cheat was selected: the effect of the check
 // box handlers is folded in, so the fields are the final state of the controls.
 struct DecodedCheat {
-    bool gameFound = false;      // the game's header line is in the working copy
+    bool gameFound = false; // the game's header line is in the working copy
     // From that header line: the text before and after its second "#"; without a second "#" the
     // title is all of it and the id is empty.
     std::string title, id;
-    bool recordFound = false;    // true once the description field is no longer empty
+    bool recordFound = false; // true once the description field is no longer empty
     bool extensionsOnly = false; // chkExtensions checked
-    bool joker = false;          // chkJoker checked
-    bool reversed = false;       // optJoker index 1; always false while joker is false
+    bool joker = false; // chkJoker checked
+    bool reversed = false; // optJoker index 1; always false while joker is false
     std::string description, comment;
     std::string codes, extensions; // lines as they stand (trimmed), each followed by CR LF
 
@@ -55,7 +55,7 @@ std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::strin
 // A whole record: the description line, a "." comment line when the comment is not empty, then
 // the codes and the extensions, which are expected as lines that already end with CR LF.
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
-                          std::string_view codes, std::string_view extensions);
+    std::string_view codes, std::string_view extensions);
 
 struct Removal {
     bool gameFound = false;
@@ -73,7 +73,7 @@ enum class Placement { InPlace, First, NewGame };
 // Puts a composed record into the working copy: where the old record was cut out, else directly
 // under the game's header line; without the game, the working copy becomes a new block
 // "#" + key + CR LF + record.
-Placement placeRecord(std::string& workingCopy, std::string_view key, std::size_t removalPosition,
-                      std::string_view record);
+Placement placeRecord(
+    std::string& workingCopy, std::string_view key, std::size_t removalPosition, std::string_view record);
 
 } // namespace zam

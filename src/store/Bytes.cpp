@@ -24,8 +24,7 @@ std::string_view trimBlanks(std::string_view s)
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 bool containsNoCase(std::string_view haystack, std::string_view needle)
@@ -33,7 +32,7 @@ bool containsNoCase(std::string_view haystack, std::string_view needle)
     if (needle.empty())
         return true;
     auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+        [](char x, char y) { return asciiLower(x) == asciiLower(y); });
     return it != haystack.end();
 }
 

@@ -2,8 +2,8 @@
 
 #include "store/Format.h"
 
-#include <algorithm>
 #include "store/Bytes.h"
+#include <algorithm>
 
 namespace zam {
 
@@ -25,9 +25,8 @@ bool LineScanner::next()
 bool isEndLine(std::string_view line)
 {
     return line.size() == format::kEndLine.size()
-        && std::equal(line.begin(), line.end(), format::kEndLine.begin(), [](char a, char b) {
-               return asciiLower(a) == b;
-           });
+        && std::equal(
+            line.begin(), line.end(), format::kEndLine.begin(), [](char a, char b) { return asciiLower(a) == b; });
 }
 
 GameHeader splitHeaderLine(std::string_view headerLine)
@@ -35,8 +34,8 @@ GameHeader splitHeaderLine(std::string_view headerLine)
     std::string_view rest = headerLine.substr(std::min<std::size_t>(1, headerLine.size()));
     const std::size_t hash = rest.find(format::kHeader);
     if (hash == npos)
-        return {rest, {}};
-    return {rest.substr(0, hash), rest.substr(hash + 1)};
+        return { rest, {} };
+    return { rest.substr(0, hash), rest.substr(hash + 1) };
 }
 
 std::string makeGameKey(std::string_view title, std::string_view id)
@@ -50,20 +49,20 @@ std::string makeGameKey(std::string_view title, std::string_view id)
 
 namespace {
 
-// First whole line equal to `line` (which must not contain CR LF), or npos. The search looks for
-// the line with its CR LF and checks what stands before it: header lines start with "#", which is
-// rare in the text, so this is much quicker than searching for the leading CR LF.
-std::size_t findWholeLine(std::string_view text, std::string_view line)
-{
-    std::string needle;
-    needle.reserve(line.size() + 2);
-    needle.append(line).append(format::kCrLf);
-    for (std::size_t at = text.find(needle); at != npos; at = text.find(needle, at + 1)) {
-        if (at == 0 || (at >= 2 && text.substr(at - 2, 2) == format::kCrLf))
-            return at;
+    // First whole line equal to `line` (which must not contain CR LF), or npos. The search looks for
+    // the line with its CR LF and checks what stands before it: header lines start with "#", which is
+    // rare in the text, so this is much quicker than searching for the leading CR LF.
+    std::size_t findWholeLine(std::string_view text, std::string_view line)
+    {
+        std::string needle;
+        needle.reserve(line.size() + 2);
+        needle.append(line).append(format::kCrLf);
+        for (std::size_t at = text.find(needle); at != npos; at = text.find(needle, at + 1)) {
+            if (at == 0 || (at >= 2 && text.substr(at - 2, 2) == format::kCrLf))
+                return at;
+        }
+        return npos;
     }
-    return npos;
-}
 
 } // namespace
 
@@ -115,7 +114,7 @@ std::optional<Span> findGameBlock(std::string_view text, std::string_view key)
     const std::size_t start = findGame(text, key);
     if (start == npos)
         return std::nullopt;
-    return Span{start, gameBlockEnd(text, start)};
+    return Span { start, gameBlockEnd(text, start) };
 }
 
 std::size_t newGamePosition(std::string_view text)

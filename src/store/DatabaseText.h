@@ -15,7 +15,11 @@ inline constexpr std::size_t npos = std::string_view::npos;
 // last CR LF is never a line.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view text, std::size_t from = 0) : text_(text), next_(from) {}
+    explicit LineScanner(std::string_view text, std::size_t from = 0)
+        : text_(text)
+        , next_(from)
+    {
+    }
 
     // Moves to the next complete line; false when no CR LF is left.
     bool next();
@@ -36,8 +40,14 @@ private:
 bool isEndLine(std::string_view line);
 
 // A header line starts a game; the end line ends a game block as a header would.
-inline bool isHeaderLine(std::string_view line) { return !line.empty() && line.front() == '#'; }
-inline bool endsGameBlock(std::string_view line) { return isHeaderLine(line) || isEndLine(line); }
+inline bool isHeaderLine(std::string_view line)
+{
+    return !line.empty() && line.front() == '#';
+}
+inline bool endsGameBlock(std::string_view line)
+{
+    return isHeaderLine(line) || isEndLine(line);
+}
 
 // Title and id of a header line: the text between the first and the second "#", and everything
 // after the second. Without a second "#" the title is everything after the first character.

@@ -65,10 +65,12 @@ public:
 // Writes progress texts into the status label at most every kProgressIntervalMs.
 class Progress {
 public:
-    explicit Progress(QLabel* label) : m_label(label) {}
+    explicit Progress(QLabel* label)
+        : m_label(label)
+    {
+    }
 
-    template <typename MakeText>
-    void step(MakeText makeText)
+    template <typename MakeText> void step(MakeText makeText)
     {
         if (m_timer.isValid() && m_timer.elapsed() < kProgressIntervalMs)
             return;
@@ -110,10 +112,19 @@ QString runFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::A
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst().trimmed());
 }
 
-QColor editableColour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
-QColor lockedColour() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor editableColour()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+QColor lockedColour()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
 
-std::string plainText(const QPlainTextEdit* box) { return toBytes(box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))); }
+std::string plainText(const QPlainTextEdit* box)
+{
+    return toBytes(box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
 
 void setPlainText(QPlainTextEdit* box, const std::string& bytes)
 {
@@ -132,7 +143,7 @@ void setLineText(QLineEdit* box, const std::string& bytes)
 
 QString disclaimerText()
 {
-    return QStringList{
+    return QStringList {
         QStringLiteral("VERY IMPORTANT: (Please read)"),
         QStringLiteral("This program is intended only for users"),
         QStringLiteral("who know how the Game Shark codes work,"),
@@ -170,9 +181,9 @@ QPixmap padPicture()
     painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
     painter.drawRect(QRectF(18, 24, 14, 4));
     painter.drawRect(QRectF(23, 19, 4, 14));
-    const QColor buttons[4] = {QColor(0x2e, 0xcc, 0x71), QColor(0xe7, 0x4c, 0x3c), QColor(0x34, 0x98, 0xdb),
-                               QColor(0xf1, 0xc4, 0x0f)};
-    const QPointF at[4] = {{70, 20}, {78, 28}, {70, 36}, {62, 28}};
+    const QColor buttons[4]
+        = { QColor(0x2e, 0xcc, 0x71), QColor(0xe7, 0x4c, 0x3c), QColor(0x34, 0x98, 0xdb), QColor(0xf1, 0xc4, 0x0f) };
+    const QPointF at[4] = { { 70, 20 }, { 78, 28 }, { 70, 36 }, { 62, 28 } };
     for (int i = 0; i < 4; ++i) {
         painter.setBrush(buttons[i]);
         painter.drawEllipse(at[i], 3.5, 3.5);
@@ -182,9 +193,14 @@ QPixmap padPicture()
 
 } // namespace
 
-QString formZAMEditor::caption() { return QStringLiteral("[zam] Cheat Database Editor 1.1 - By the codelist editors"); }
+QString formZAMEditor::caption()
+{
+    return QStringLiteral("[zam] Cheat Database Editor 1.1 - By the codelist editors");
+}
 
-formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
+formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
+    : QMainWindow(parent)
+    , m_appDir(appDir)
 {
     setObjectName(QStringLiteral("formZAMEditor"));
     setWindowTitle(caption());
@@ -229,8 +245,8 @@ void formZAMEditor::buildWindow()
     frmGames->setObjectName(QStringLiteral("frmGames"));
     m_regionGroup = new QButtonGroup(this);
     auto* regions = new QHBoxLayout;
-    const QString regionCaptions[4] = {QStringLiteral("NTSC"), QStringLiteral("PAL"), QStringLiteral("JAP"),
-                                       QStringLiteral("All")};
+    const QString regionCaptions[4]
+        = { QStringLiteral("NTSC"), QStringLiteral("PAL"), QStringLiteral("JAP"), QStringLiteral("All") };
     for (int i = 0; i < 4; ++i) {
         opGameList[i] = new QRadioButton(regionCaptions[i]);
         opGameList[i]->setObjectName(QStringLiteral("opGameList%1").arg(i));
@@ -281,7 +297,7 @@ void formZAMEditor::buildWindow()
     btnRemove = new QPushButton(QStringLiteral("&Remove"));
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {btnAdd, btnUpdate, btnRemove}) {
+    for (QPushButton* button : { btnAdd, btnUpdate, btnRemove }) {
         button->setAutoDefault(false);
         button->setAutoFillBackground(true);
         buttons->addWidget(button);
@@ -300,8 +316,8 @@ void formZAMEditor::buildWindow()
     frmCheat->setObjectName(QStringLiteral("frmCheat"));
     txtGameName = makeLineEdit("txtGameName");
     txtID = makeLineEdit("txtID");
-    txtID->setToolTip(QStringLiteral(
-        "Format: Szxx-00000 where z=L or C and xx=ES for PAL, US for NTSC and PS for JAP"));
+    txtID->setToolTip(
+        QStringLiteral("Format: Szxx-00000 where z=L or C and xx=ES for PAL, US for NTSC and PS for JAP"));
     txtDescription = makeLineEdit("txtDescription");
     txtDescription->setToolTip(QStringLiteral("Use \\ to separate levels on cheat description"));
     txtComments = makeLineEdit("txtComments");
@@ -314,7 +330,7 @@ void formZAMEditor::buildWindow()
     chkJoker = new QCheckBox(QStringLiteral("Joker Command"));
     chkJoker->setObjectName(QStringLiteral("chkJoker"));
     m_jokerGroup = new QButtonGroup(this);
-    const QString jokerCaptions[2] = {QStringLiteral("Normal"), QStringLiteral("Reversed")};
+    const QString jokerCaptions[2] = { QStringLiteral("Normal"), QStringLiteral("Reversed") };
     for (int i = 0; i < 2; ++i) {
         optJoker[i] = new QRadioButton(jokerCaptions[i]);
         optJoker[i]->setObjectName(QStringLiteral("optJoker%1").arg(i));
@@ -385,9 +401,7 @@ void formZAMEditor::buildMenus()
         action->setShortcut(keys);
         return action;
     };
-    auto addSeparator = [](QMenu* menu, const char* name) {
-        menu->addSeparator()->setObjectName(QLatin1String(name));
-    };
+    auto addSeparator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -395,27 +409,27 @@ void formZAMEditor::buildMenus()
     mnuFileSave = addItem(mnuFile, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuFileSaveAs = addItem(mnuFile, "mnuFileSaveAs", QStringLiteral("Save &As..."));
     addSeparator(mnuFile, "mnuFileSep1");
-    mnuFileImport = addItem(mnuFile, "mnuFileImport", QStringLiteral("&Import from HTML..."),
-                            QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuFileImport
+        = addItem(mnuFile, "mnuFileImport", QStringLiteral("&Import from HTML..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     addSeparator(mnuFile, "mnuFileSep2");
     mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuGameInfo = addItem(mnuEdit, "mnuGameInfo", QStringLiteral("Game &Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
-    mnuEditReviews = addItem(mnuEdit, "mnuEditReviews", QStringLiteral("&Games Reviews..."),
-                             QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEditReviews
+        = addItem(mnuEdit, "mnuEditReviews", QStringLiteral("&Games Reviews..."), QKeySequence(Qt::CTRL | Qt::Key_R));
     addSeparator(mnuEdit, "mnuEditSep0");
     mnuEditFind = addItem(mnuEdit, "mnuEditFind", QStringLiteral("&Find Cheat..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuEditFindNext = addItem(mnuEdit, "mnuEditFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     addSeparator(mnuEdit, "mnuEditSep1");
-    mnuEditDelete = addItem(mnuEdit, "mnuEditDelete", QStringLiteral("&Delete Game"),
-                            QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    mnuEditDelete
+        = addItem(mnuEdit, "mnuEditDelete", QStringLiteral("&Delete Game"), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     addSeparator(mnuEdit, "mnuEditSep2");
-    mnuEditFavorite = addItem(mnuEdit, "mnuEditFavorite", QStringLiteral("&Add to Favorites"),
-                              QKeySequence(Qt::CTRL | Qt::Key_A));
-    mnuEditSwitch = addItem(mnuEdit, "mnuEditSwitch", QStringLiteral("&Switch to Favorites"),
-                            QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuEditFavorite
+        = addItem(mnuEdit, "mnuEditFavorite", QStringLiteral("&Add to Favorites"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuEditSwitch
+        = addItem(mnuEdit, "mnuEditSwitch", QStringLiteral("&Switch to Favorites"), QKeySequence(Qt::CTRL | Qt::Key_L));
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -425,15 +439,15 @@ void formZAMEditor::buildMenus()
         QString url;
     };
     const Link links[] = {
-        {"mnuHelpZAM", QStringLiteral("[zam] Home Page"), QStringLiteral("https://zam.example.org/")},
-        {"btnHelpGSCC", QStringLiteral("Game Shark Code Creator Club Home Page"),
-         QStringLiteral("https://gscc.example.org/")},
-        {"mnuGameBuster", QStringLiteral("GameBuster's Paradise"), QStringLiteral("https://gamebuster.example.org/")},
-        {"mnuHelpSep0", {}, {}},
-        {"mnuHelpVGS", QStringLiteral("Virtual Game Station Home Page"), QStringLiteral("https://vgs.example.org/")},
-        {"mnuHelpBleem", QStringLiteral("Bleem! Home Page"), QStringLiteral("https://bleem.example.org/")},
-        {"mnuHelpSep1", {}, {}},
-        {"mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("https://codelist-editor.example.org")},
+        { "mnuHelpZAM", QStringLiteral("[zam] Home Page"), QStringLiteral("https://zam.example.org/") },
+        { "btnHelpGSCC", QStringLiteral("Game Shark Code Creator Club Home Page"),
+            QStringLiteral("https://gscc.example.org/") },
+        { "mnuGameBuster", QStringLiteral("GameBuster's Paradise"), QStringLiteral("https://gamebuster.example.org/") },
+        { "mnuHelpSep0", {}, {} },
+        { "mnuHelpVGS", QStringLiteral("Virtual Game Station Home Page"), QStringLiteral("https://vgs.example.org/") },
+        { "mnuHelpBleem", QStringLiteral("Bleem! Home Page"), QStringLiteral("https://bleem.example.org/") },
+        { "mnuHelpSep1", {}, {} },
+        { "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("https://codelist-editor.example.org") },
     };
     for (const Link& link : links) {
         if (link.text.isEmpty()) {
@@ -442,7 +456,7 @@ void formZAMEditor::buildMenus()
         }
         const QUrl url(link.url);
         connect(addItem(mnuHelp, link.name, link.text), &QAction::triggered, this,
-                [url] { QDesktopServices::openUrl(url); });
+            [url] { QDesktopServices::openUrl(url); });
     }
 
     connect(mnuFileOpen, &QAction::triggered, this, &formZAMEditor::mnuFileOpen_Click);
@@ -457,13 +471,12 @@ void formZAMEditor::buildMenus()
         }
         // The title is percent-encoded, so that "&" or "#" in it cannot change the query.
         const QByteArray title = QUrl::toPercentEncoding(lstGames->currentItem()->text());
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://search.example.org/?MT=")
-                                       + QString::fromLatin1(title)));
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://search.example.org/?MT=") + QString::fromLatin1(title)));
     });
     connect(mnuEditReviews, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://reviews.example.org/psx/"))); });
+        [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://reviews.example.org/psx/"))); });
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* later : {mnuFileImport, mnuEditFind, mnuEditFindNext, mnuEditFavorite, mnuEditSwitch})
+    for (QAction* later : { mnuFileImport, mnuEditFind, mnuEditFindNext, mnuEditFavorite, mnuEditSwitch })
         later->setEnabled(false);
 }
 
@@ -484,8 +497,8 @@ void formZAMEditor::showCritical(const QString& text)
 
 int formZAMEditor::askQuestion(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    this);
+    QMessageBox box(
+        QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec();
 }
@@ -496,7 +509,10 @@ void formZAMEditor::showStatus(const QString& text)
     lblCredits->repaint();
 }
 
-void formZAMEditor::showCredits() { lblCredits->setText(kCredits); }
+void formZAMEditor::showCredits()
+{
+    lblCredits->setText(kCredits);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and loading
@@ -600,7 +616,10 @@ void formZAMEditor::mnuFileOpen_Click()
 // ---------------------------------------------------------------------------------------------
 // Game list
 
-void formZAMEditor::Redraw(QWidget* Obj, bool enabled) { Obj->setUpdatesEnabled(enabled); }
+void formZAMEditor::Redraw(QWidget* Obj, bool enabled)
+{
+    Obj->setUpdatesEnabled(enabled);
+}
 
 void formZAMEditor::setListIndex(QListWidget* list, int index)
 {
@@ -631,9 +650,8 @@ void formZAMEditor::ListGames(const std::string& filter)
     ClearCheatFields(false);
 
     Progress progress(lblCredits);
-    const zam::GameListing listing = zam::listGames(m_db.text, filter, [&](std::size_t seen) {
-        progress.step([seen] { return QStringLiteral("Reading game %1").arg(seen); });
-    });
+    const zam::GameListing listing = zam::listGames(m_db.text, filter,
+        [&](std::size_t seen) { progress.step([seen] { return QStringLiteral("Reading game %1").arg(seen); }); });
     QStringList titles;
     QStringList ids;
     titles.reserve(qsizetype(listing.titles.size()));
@@ -767,12 +785,12 @@ bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
         char16_t c = text.front().unicode();
         if (c >= u'a' && c <= u'z')
             c = char16_t(c - 32);
-        const bool passes = watched == txtID || c == u'?' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')
-            || c <= 32;
+        const bool passes
+            = watched == txtID || c == u'?' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || c <= 32;
         if (!passes)
             return true;
         if (c != text.front().unicode()) {
-            const QString upper(QChar{c});
+            const QString upper(QChar { c });
             if (watched == txtID)
                 txtID->insert(upper);
             else
@@ -809,7 +827,10 @@ void formZAMEditor::ListCheats(const std::string& key)
     fillCheatList(true);
 }
 
-void formZAMEditor::RefreshCheatList() { fillCheatList(false); }
+void formZAMEditor::RefreshCheatList()
+{
+    fillCheatList(false);
+}
 
 // Lists the records of the working copy; a fresh selection reads "&" records as "Reading codes ".
 void formZAMEditor::fillCheatList(bool selecting)
@@ -861,8 +882,8 @@ void formZAMEditor::ClearCheatFields(bool enable)
     txtGameName->setEnabled(false);
     txtID->setEnabled(false);
     chkExtensions->setChecked(false);
-    for (QWidget* control : std::initializer_list<QWidget*>{chkExtensions, txtDescription, txtComments, txtCodes,
-                                                            txtExtensions, chkJoker})
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             chkExtensions, txtDescription, txtComments, txtCodes, txtExtensions, chkJoker })
         control->setEnabled(enable);
     txtGameName->clear();
     txtID->clear();
@@ -876,12 +897,12 @@ void formZAMEditor::ClearCheatFields(bool enable)
         chkJoker->setChecked(false);
     }
     chkJoker_Click();
-    for (QWidget* box : std::initializer_list<QWidget*>{txtDescription, txtComments, txtCodes, txtExtensions}) {
+    for (QWidget* box : std::initializer_list<QWidget*> { txtDescription, txtComments, txtCodes, txtExtensions }) {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, enable ? editableColour() : lockedColour());
         box->setPalette(palette);
     }
-    for (QWidget* box : std::initializer_list<QWidget*>{txtGameName, txtID}) {
+    for (QWidget* box : std::initializer_list<QWidget*> { txtGameName, txtID }) {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, lockedColour());
         box->setPalette(palette);
@@ -911,8 +932,7 @@ std::string formZAMEditor::GetGameKey() const
     const int row = lstGames->currentRow();
     const QListWidgetItem* title = row >= 0 ? lstGames->item(row) : nullptr;
     const QListWidgetItem* id = row >= 0 ? lstIDs->item(row) : nullptr;
-    return zam::makeGameKey(title ? toBytes(title->text()) : std::string(),
-                            id ? toBytes(id->text()) : std::string());
+    return zam::makeGameKey(title ? toBytes(title->text()) : std::string(), id ? toBytes(id->text()) : std::string());
 }
 
 void formZAMEditor::ShowCheat(const std::string& key, const std::string& description)
@@ -1052,13 +1072,26 @@ bool formZAMEditor::ValidateEntry()
     showInfo(fromBytes(result.message));
     QWidget* focus = nullptr;
     switch (result.focus) {
-    case zam::EntryField::GameName: focus = txtGameName; break;
-    case zam::EntryField::ID: focus = txtID; break;
-    case zam::EntryField::Description: focus = txtDescription; break;
-    case zam::EntryField::Comments: focus = txtComments; break;
-    case zam::EntryField::Codes: focus = txtCodes; break;
-    case zam::EntryField::Extensions: focus = txtExtensions; break;
-    case zam::EntryField::None: break;
+    case zam::EntryField::GameName:
+        focus = txtGameName;
+        break;
+    case zam::EntryField::ID:
+        focus = txtID;
+        break;
+    case zam::EntryField::Description:
+        focus = txtDescription;
+        break;
+    case zam::EntryField::Comments:
+        focus = txtComments;
+        break;
+    case zam::EntryField::Codes:
+        focus = txtCodes;
+        break;
+    case zam::EntryField::Extensions:
+        focus = txtExtensions;
+        break;
+    case zam::EntryField::None:
+        break;
     }
     if (focus && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
@@ -1083,8 +1116,7 @@ std::size_t formZAMEditor::RemoveCheatText(const std::string& key, const std::st
 }
 
 void formZAMEditor::WriteCheat(std::string key, std::string oldDescription, std::string title, std::string id,
-                               std::string description, std::string comment, std::string codes,
-                               std::string extensions, bool joker)
+    std::string description, std::string comment, std::string codes, std::string extensions, bool joker)
 {
     if (key.size() <= 1 || oldDescription.empty())
         return;
@@ -1124,8 +1156,8 @@ void formZAMEditor::WriteCheat(std::string key, std::string oldDescription, std:
             lstGames->setCurrentRow(0);
         }
         lstGames_Click();
-        lstGames->setToolTip(fromBytes(zam::gamesListedTooltip(std::size_t(lstGames->count()),
-                                                               std::size_t(lstGames->count()))));
+        lstGames->setToolTip(
+            fromBytes(zam::gamesListedTooltip(std::size_t(lstGames->count()), std::size_t(lstGames->count()))));
     }
     showCredits();
 }
@@ -1163,16 +1195,15 @@ void formZAMEditor::btnUpdate_Click()
         return;
     if (!ValidateEntry())
         return;
-    WriteCheat(GetGameKey(), toBytes(lstCheats->currentItem()->text()), {}, {}, {}, {}, {}, {},
-               chkJoker->isChecked());
+    WriteCheat(GetGameKey(), toBytes(lstCheats->currentItem()->text()), {}, {}, {}, {}, {}, {}, chkJoker->isChecked());
     RefreshCheatList();
 }
 
 void formZAMEditor::btnRemove_Click()
 {
     if (lstGames->currentRow() >= 0 && lstCheats->currentRow() >= 0) {
-        const QString kind = chkExtensions->isChecked() ? QStringLiteral("list of code extensions")
-                                                        : QStringLiteral("cheat");
+        const QString kind
+            = chkExtensions->isChecked() ? QStringLiteral("list of code extensions") : QStringLiteral("cheat");
         if (askQuestion(QStringLiteral("Do you want to remove the selected ") + kind + QLatin1Char('?'))
             == QMessageBox::Yes) {
             m_statusPrefix = QStringLiteral("Removing ") + kind + QLatin1Char(' ');
@@ -1227,8 +1258,8 @@ void formZAMEditor::DeleteGame(const std::string& key)
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-QString formZAMEditor::SaveDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir,
-                                  const QString& DefaultFilename)
+QString formZAMEditor::SaveDialog(
+    QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir, const QString& DefaultFilename)
 {
     // Asks before a file is created, as well as before one is overwritten.
     class SaveFileDialog : public QFileDialog {
@@ -1241,9 +1272,9 @@ QString formZAMEditor::SaveDialog(QWidget* Form1, const QString& Filter, const Q
             const QStringList files = selectedFiles();
             if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir() && !QFileInfo::exists(files.constFirst())) {
                 QMessageBox box(QMessageBox::Question, windowTitle(),
-                                QDir::toNativeSeparators(files.constFirst())
-                                    + QStringLiteral("\r\nThis file does not exist.\r\nDo you want to create it?"),
-                                QMessageBox::Yes | QMessageBox::No, this);
+                    QDir::toNativeSeparators(files.constFirst())
+                        + QStringLiteral("\r\nThis file does not exist.\r\nDo you want to create it?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
                 if (box.exec() != QMessageBox::Yes)
                     return;
             }
@@ -1271,8 +1302,8 @@ bool formZAMEditor::SaveDatabase(QString& path)
         const QString defaultName = m_currentPath.isEmpty()
             ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName)
             : m_currentPath;
-        path = SaveDialog(this, kDatabaseFilter, QStringLiteral("Save Cheat Database"), AddBackslash(m_appDir),
-                          defaultName);
+        path = SaveDialog(
+            this, kDatabaseFilter, QStringLiteral("Save Cheat Database"), AddBackslash(m_appDir), defaultName);
     }
     if (path.isEmpty())
         return false;
@@ -1290,8 +1321,8 @@ bool formZAMEditor::SaveDatabase(QString& path)
     QSaveFile file(target.exists() ? target.canonicalFilePath() : path);
     if (!file.open(QIODevice::WriteOnly)) {
         showCredits();
-        showCritical(target.exists() ? QStringLiteral("Cannot replace ") + path
-                                     : path + QStringLiteral(" couldn't be saved."));
+        showCritical(
+            target.exists() ? QStringLiteral("Cannot replace ") + path : path + QStringLiteral(" couldn't be saved."));
         return false;
     }
     const bool written = writeBytes(file, m_db.text) && file.flush() && file.error() == QFileDevice::NoError;
@@ -1342,4 +1373,7 @@ void formZAMEditor::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
-void formZAMEditor::mnuFileExit_Click() { close(); }
+void formZAMEditor::mnuFileExit_Click()
+{
+    close();
+}

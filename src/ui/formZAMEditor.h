@@ -66,7 +66,7 @@ private:
     bool LoadDatabase(QString& path);
     bool SaveDatabase(QString& path);
     QString SaveDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir,
-                       const QString& DefaultFilename);
+        const QString& DefaultFilename);
     bool askToSaveChanges();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
@@ -110,8 +110,7 @@ private:
     bool ValidateEntry();
     zam::EntryFields readEntry() const;
     void WriteCheat(std::string key, std::string oldDescription, std::string title, std::string id,
-                    std::string description, std::string comment, std::string codes, std::string extensions,
-                    bool joker);
+        std::string description, std::string comment, std::string codes, std::string extensions, bool joker);
     std::size_t RemoveCheatText(const std::string& key, const std::string& description);
     void btnAdd_Click();
     void btnUpdate_Click();

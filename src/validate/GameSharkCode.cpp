@@ -8,8 +8,7 @@ namespace zam {
 
 bool isValidOpcode(std::string_view twoChars)
 {
-    return std::any_of(kOpcodes.begin(), kOpcodes.end(),
-                       [twoChars](const Opcode& op) { return op.code == twoChars; });
+    return std::any_of(kOpcodes.begin(), kOpcodes.end(), [twoChars](const Opcode& op) { return op.code == twoChars; });
 }
 
 std::string opcodeMessage(std::string_view codeLine)

@@ -14,23 +14,23 @@ struct Opcode {
 };
 
 // Table order is the order of the message.
-inline constexpr std::array<Opcode, 15> kOpcodes = {{
-    {"80", "80 - 16-Bit Constant Write"},
-    {"30", "30 - 8-Bit Constant Write"},
-    {"10", "10 - 16-Bit Increment Once"},
-    {"11", "11 - 16-Bit Decrement Once"},
-    {"20", "20 - 8-Bit Increment Once"},
-    {"21", "21 - 8-Bit Decrement Once"},
-    {"50", "50 - Serial Repeater"},
-    {"D0", "D0 - 16-Bit If Equal To"},
-    {"D1", "D1 - 16-Bit If Not Equal To"},
-    {"D2", "D2 - 16-Bit If Less Than"},
-    {"D3", "D3 - 16-Bit If Greater Than"},
-    {"E0", "E0 - 8-Bit If Equal To"},
-    {"E1", "E1 - 8-Bit If Not Equal To"},
-    {"E2", "E2 - 8-Bit If Less Than"},
-    {"E3", "E3 - 8-Bit If Greater Than"},
-}};
+inline constexpr std::array<Opcode, 15> kOpcodes = { {
+    { "80", "80 - 16-Bit Constant Write" },
+    { "30", "30 - 8-Bit Constant Write" },
+    { "10", "10 - 16-Bit Increment Once" },
+    { "11", "11 - 16-Bit Decrement Once" },
+    { "20", "20 - 8-Bit Increment Once" },
+    { "21", "21 - 8-Bit Decrement Once" },
+    { "50", "50 - Serial Repeater" },
+    { "D0", "D0 - 16-Bit If Equal To" },
+    { "D1", "D1 - 16-Bit If Not Equal To" },
+    { "D2", "D2 - 16-Bit If Less Than" },
+    { "D3", "D3 - 16-Bit If Greater Than" },
+    { "E0", "E0 - 8-Bit If Equal To" },
+    { "E1", "E1 - 8-Bit If Not Equal To" },
+    { "E2", "E2 - 8-Bit If Less Than" },
+    { "E3", "E3 - 8-Bit If Greater Than" },
+} };
 
 // Whether the two characters are an opcode of the table; compared exactly (capital D and E).
 bool isValidOpcode(std::string_view twoChars);

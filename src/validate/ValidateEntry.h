@@ -12,16 +12,17 @@ enum class EntryField { None, GameName, ID, Description, Comments, Codes, Extens
 // The edit fields as the window reads them (bytes, Windows-1252; multi-line boxes use CR LF).
 struct EntryFields {
     std::string title, id, description, comment, codes, extensions;
-    bool codesEnabled = true;    // txtCodes enabled: the entry is a cheat; disabled: a list of code extensions
+    bool codesEnabled = true; // txtCodes enabled: the entry is a cheat; disabled: a list of code extensions
     bool extensionsOnly = false; // chkExtensions checked
-    bool joker = false;          // chkJoker checked
+    bool joker = false; // chkJoker checked
 };
 
 struct EntryValidation {
     bool valid = false;
-    std::string message;         // the rule's message lines joined by CR LF, no line break at the end; empty when valid
+    std::string message; // the rule's message lines joined by CR LF, no line break at the end; empty when valid
     EntryField focus = EntryField::None;
-    EntryFields fields;          // the input, with title/id/description/comment trimmed (blanks only) for each stage that was reached; later stages' fields untouched
+    EntryFields fields; // the input, with title/id/description/comment trimmed (blanks only) for each stage that was
+                        // reached; later stages' fields untouched
 };
 
 // Runs the stages in their fixed order and stops at the first broken rule. The focus is the

@@ -23,7 +23,7 @@ const std::string kText = ";top remark\r\n"
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 TEST(GameList, FiltersOnTheWholeHeaderLine)
@@ -33,13 +33,13 @@ TEST(GameList, FiltersOnTheWholeHeaderLine)
         std::vector<std::string> titles;
         const char* tooltip;
     } cases[] = {
-        {"", {"Racer", "Knight", "Monsters", "Arena", "US- in title"}, "5 games listed"},
-        {"US-", {"Racer", "US- in title"}, "2 of 5 games listed"},
-        {"ES-", {"Knight"}, "1 of 5 games listed"},
-        {"PS-", {"Monsters", "US- in title"}, "2 of 5 games listed"},
-        {"slus", {"Racer"}, "1 of 5 games listed"},
-        {"SLPM", {"Arena"}, "1 of 5 games listed"},
-        {"nothing", {}, "0 of 5 games listed"},
+        { "", { "Racer", "Knight", "Monsters", "Arena", "US- in title" }, "5 games listed" },
+        { "US-", { "Racer", "US- in title" }, "2 of 5 games listed" },
+        { "ES-", { "Knight" }, "1 of 5 games listed" },
+        { "PS-", { "Monsters", "US- in title" }, "2 of 5 games listed" },
+        { "slus", { "Racer" }, "1 of 5 games listed" },
+        { "SLPM", { "Arena" }, "1 of 5 games listed" },
+        { "nothing", {}, "0 of 5 games listed" },
     };
     for (const auto& c : cases) {
         const auto listing = zam::listGames(kText, c.filter);
@@ -52,13 +52,13 @@ TEST(GameList, FiltersOnTheWholeHeaderLine)
 TEST(GameList, OnlyCompleteHeaderLinesAreListed)
 {
     const auto listing = zam::listGames(";r\r\n#No Id\r\n#Last#SLUS-1", "");
-    EXPECT_EQ(listing.titles, std::vector<std::string>{"No Id"});
-    EXPECT_EQ(listing.ids, std::vector<std::string>{""});
+    EXPECT_EQ(listing.titles, std::vector<std::string> { "No Id" });
+    EXPECT_EQ(listing.ids, std::vector<std::string> { "" });
     EXPECT_EQ(listing.seen, 1u);
 
     std::vector<std::size_t> progress;
     zam::listGames(kText, "ES-", [&](std::size_t seen) { progress.push_back(seen); });
-    EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(progress, (std::vector<std::size_t> { 1, 2, 3, 4, 5 }));
 }
 
 TEST(CheatList, DescriptionsByKindOfLine)
@@ -66,13 +66,13 @@ TEST(CheatList, DescriptionsByKindOfLine)
     zam::Database db;
     db.text = kText;
     std::vector<std::pair<std::string, bool>> listed;
-    for (const char* key : {"Racer#SLUS-00001", "Knight#SCES-00002", "Monsters#SLPS-00003", "Arena#SLPM-00004"}) {
+    for (const char* key : { "Racer#SLUS-00001", "Knight#SCES-00002", "Monsters#SLPS-00003", "Arena#SLPM-00004" }) {
         ASSERT_TRUE(zam::takeGameBlock(db, key));
         for (const auto& entry : zam::listCheats(db.workingCopy))
             listed.emplace_back(entry.description, entry.extensionList);
     }
-    const std::vector<std::pair<std::string, bool>> expected = {
-        {"Fast", false}, {"Names", true}, {"Joker", false}, {" Blanks kept ", false}};
+    const std::vector<std::pair<std::string, bool>> expected
+        = { { "Fast", false }, { "Names", true }, { "Joker", false }, { " Blanks kept ", false } };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(zam::cheatsListedTooltip(3), "3 cheats listed");
 }
@@ -81,7 +81,7 @@ TEST(WorkingCopy, SelectingWithoutEditingChangesNothing)
 {
     zam::Database db;
     db.text = kText;
-    for (const char* key : {"Racer#SLUS-00001", "Arena#SLPM-00004", "US- in title#SCPS-00005", "Racer#SLUS-00001"})
+    for (const char* key : { "Racer#SLUS-00001", "Arena#SLPM-00004", "US- in title#SCPS-00005", "Racer#SLUS-00001" })
         EXPECT_TRUE(zam::takeGameBlock(db, key));
     EXPECT_EQ(db.text, kText);
     // The last game's block stops before the end line.

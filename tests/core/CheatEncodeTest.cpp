@@ -14,241 +14,240 @@
 namespace zam {
 namespace {
 
-struct TextCase {
-    const char* name;
-    std::string input;
-    std::string expected;
-};
-
-TEST(CheatEncode, FormatCodesKeepsTwelveCodeCharacters)
-{
-    const TextCase cases[] = {
-        {"already formatted", "80012345 03E7\r\n", "80012345 03E7\r\n"},
-        {"lower case and surrounding blanks", "  d0054321 ????  \r\n", "D0054321 ????\r\n"},
-        {"blanks, hyphens and tabs inside", "8001-2345 - 03 e7\r\n80 01\t23 45 00 01\r\n",
-         "80012345 03E7\r\n80012345 0001\r\n"},
-        {"letters beyond F and other bytes disappear", "80G012345 03E7\xE9\r\n", "80012345 03E7\r\n"},
-        {"11 characters drop the line", "8001234 03E7\r\n", ""},
-        {"13 characters drop the line", "800123456 03E7\r\n", ""},
-        {"bad lines go, the others keep their order",
-         "30000001 0001\r\n\r\nnot a code\r\n30000002 0002\r\n800123456 03E7\r\n30000003 0003\r\n",
-         "30000001 0001\r\n30000002 0002\r\n30000003 0003\r\n"},
-        {"empty", "", ""},
-        {"bare LF line ends and a last line without one", "30000001 0001\n30000002 0002",
-         "30000001 0001\r\n30000002 0002\r\n"},
+    struct TextCase {
+        const char* name;
+        std::string input;
+        std::string expected;
     };
-    for (const TextCase& tc : cases) {
-        SCOPED_TRACE(tc.name);
-        EXPECT_EQ(formatCodes(tc.input), tc.expected);
-    }
-}
 
-TEST(CheatEncode, FormatExtensionsPrefixesValueLines)
-{
-    const TextCase cases[] = {
-        {"value and range lines stay", "$05 Five lives\r\n?00-63\r\n", "$05 Five lives\r\n?00-63\r\n"},
-        {"a line without marker gets $", "05 Five lives\r\nMax\r\n", "$05 Five lives\r\n$Max\r\n"},
-        {"trimmed, blank lines dropped", "\r\n  ?00-63  \r\n   \r\n\r\n $01 One\r\n",
-         "?00-63\r\n$01 One\r\n"},
-        {"empty", "", ""},
-        {"bare LF line ends and a last line without one", "01 One\n?00-0F", "$01 One\r\n?00-0F\r\n"},
-    };
-    for (const TextCase& tc : cases) {
-        SCOPED_TRACE(tc.name);
-        EXPECT_EQ(formatExtensions(tc.input), tc.expected);
-    }
-}
-
-TEST(CheatEncode, RecordKindFromControls)
-{
-    struct Case {
-        bool joker, normalSelected, extensionsOnly;
-        RecordKind expected;
-    };
-    const Case cases[] = {
-        {false, true, false, RecordKind::Plain},      {false, false, true, RecordKind::ExtensionList},
-        {true, true, false, RecordKind::JokerNormal}, {true, false, false, RecordKind::JokerReversed},
-        {true, true, true, RecordKind::JokerNormal},
-    };
-    for (const Case& tc : cases)
-        EXPECT_EQ(recordKindFor(tc.joker, tc.normalSelected, tc.extensionsOnly), tc.expected)
-            << tc.joker << tc.normalSelected << tc.extensionsOnly;
-}
-
-TEST(CheatEncode, ComposeRecordOfEachKind)
-{
-    EXPECT_EQ(composeRecord(RecordKind::Plain, "Select Car", "Race mode", "800A1234 00??\r\n", "?00-0F\r\n"),
-              "\"Select Car\r\n.Race mode\r\n800A1234 00??\r\n?00-0F\r\n");
-    EXPECT_EQ(composeRecord(RecordKind::ExtensionList, "Car Names", "", "", "$00 First\r\n$01 Second\r\n"),
-              "&Car Names\r\n$00 First\r\n$01 Second\r\n");
-    EXPECT_EQ(composeRecord(RecordKind::JokerNormal, "Speed", "Hold L1", "D0054321 ????\r\n", ""),
-              "\247N Speed\r\n.Hold L1\r\nD0054321 ????\r\n");
-    EXPECT_EQ(composeRecord(RecordKind::JokerReversed, "Slow", "", "D0054321 ????\r\n", ""),
-              "\247R Slow\r\nD0054321 ????\r\n");
-}
-
-constexpr char kKey[] = "Game#SLES-00001";
-const std::string kHeader = "#Game#SLES-00001\r\n";
-const std::string kLives = "\"Lives\r\n.Start of level\r\n80010000 0009\r\n";
-const std::string kMoney = "\"Money\r\n80020000 FFFF\r\n";
-const std::string kSpeed = "\247N Speed\r\nD0030000 ????\r\n80030000 0100\r\n";
-const std::string kNames = "&Names\r\n$00 First\r\n$01 Second\r\n";
-
-struct RemoveCase {
-    const char* name;
-    std::string workingCopy;
-    std::string key;
-    std::string description;
-    std::string expected;
-    bool gameFound;
-    std::size_t position;
-};
-
-TEST(CheatSplice, RemoveCheatText)
-{
-    const std::size_t first = kHeader.size();
-    const std::string livesOne = "\"Lives\r\n80010000 0001\r\n";
-    const RemoveCase cases[] = {
-        {"the only cheat leaves the header", kHeader + kLives, kKey, "Lives", kHeader, true, first},
-        {"a record in the middle with all its lines",
-         kHeader + kLives + "\"Bonus\r\n.a comment\r\n;a remark\r\n\r\n800A0000 00??\r\n?00-0F\r\n" + kMoney,
-         kKey, "Bonus", kHeader + kLives + kMoney, true, first + kLives.size()},
-        {"a joker command", kHeader + kSpeed + kMoney, kKey, "Speed", kHeader + kMoney, true, first},
-        {"a reversed joker command", kHeader + kMoney + "\247R Slow\r\nD0030000 ????\r\n", kKey, "Slow",
-         kHeader + kMoney, true, first + kMoney.size()},
-        {"a list of extensions", kHeader + kNames + kMoney, kKey, "Names", kHeader + kMoney, true, first},
-        {"adjacent duplicates: the second is cut", kHeader + livesOne + kLives + kMoney, kKey, "Lives",
-         kHeader + livesOne + kMoney, true, first + livesOne.size()},
-        {"duplicates apart: the first is cut", kHeader + kLives + kMoney + livesOne, kKey, "Lives",
-         kHeader + kMoney + livesOne, true, first},
-        {"trailing blanks are matched as they stand", kHeader + "\"Lives  \r\n80010000 0001\r\n" + kMoney,
-         kKey, "Lives  ", kHeader + kMoney, true, first},
-        {"a prefix of a description cuts nothing", kHeader + kLives + kMoney, kKey, "Live",
-         kHeader + kLives + kMoney, true, npos},
-        {"another joker letter is no description line", kHeader + "\247X Lives\r\n80010000 0001\r\n", kKey,
-         "Lives", kHeader + "\247X Lives\r\n80010000 0001\r\n", true, npos},
-        {"description not found changes nothing", kHeader + kLives + kMoney, kKey, "Ammo",
-         kHeader + kLives + kMoney, true, npos},
-        {"game not found changes nothing", kHeader + kLives, "Game#SLES-0000", "Lives", kHeader + kLives,
-         false, npos},
-        {"the end line ends the last record", kHeader + kMoney + kLives + ".END\r\n", kKey, "Lives",
-         kHeader + kMoney + ".END\r\n", true, first + kMoney.size()},
-        {"nothing after the end line is cut", kHeader + kMoney + ".end\r\n" + kLives, kKey, "Lives",
-         kHeader + kMoney + ".end\r\n" + kLives, true, npos},
-        {"the next header ends the record", kHeader + kLives + "#Next#SLES-00002\r\n" + kMoney, kKey, "Lives",
-         kHeader + "#Next#SLES-00002\r\n" + kMoney, true, first},
-        {"a last record runs to the end, past the last CR LF",
-         kHeader + kMoney + livesOne.substr(0, livesOne.size() - 2), kKey, "Lives", kHeader + kMoney, true,
-         first + kMoney.size()},
-        {"a header without a second #", "#Lone\r\n" + kLives + kMoney, "Lone#", "Lives", "#Lone\r\n" + kMoney,
-         true, 7},
-    };
-    for (const RemoveCase& tc : cases) {
-        SCOPED_TRACE(tc.name);
-        std::string copy = tc.workingCopy;
-        const Removal removal = removeCheatText(copy, tc.key, tc.description);
-        EXPECT_EQ(copy, tc.expected);
-        EXPECT_EQ(removal.gameFound, tc.gameFound);
-        EXPECT_EQ(removal.position, tc.position);
-    }
-}
-
-// What writing a cheat does to the working copy: the record with the old description goes, the new
-// record takes its place, or goes first under the header when there was none.
-Placement writeRecord(std::string& workingCopy, std::string_view key, std::string_view oldDescription,
-                      std::string_view record)
-{
-    const Removal removal = removeCheatText(workingCopy, key, oldDescription);
-    return placeRecord(workingCopy, key, removal.position, record);
-}
-
-struct WriteCase {
-    const char* name;
-    std::string workingCopy;
-    std::string oldDescription;
-    std::string record;
-    std::string expected;
-    Placement placement;
-};
-
-TEST(CheatSplice, WriteRecordIntoWorkingCopy)
-{
-    const std::string newLives = "\"Lives\r\n.Any level\r\n80010000 0063\r\n";
-    const WriteCase cases[] = {
-        {"update keeps the place and the order of the others", kHeader + kMoney + kLives + kSpeed, "Lives",
-         newLives, kHeader + kMoney + newLives + kSpeed, Placement::InPlace},
-        {"a renamed record keeps its place", kHeader + kMoney + kLives + kSpeed, "Lives",
-         "\"More Lives\r\n80010000 0063\r\n", kHeader + kMoney + "\"More Lives\r\n80010000 0063\r\n" + kSpeed,
-         Placement::InPlace},
-        {"a new cheat goes first, under the header", kHeader + ";remark\r\n" + kMoney + kSpeed, "Lives",
-         newLives, kHeader + newLives + ";remark\r\n" + kMoney + kSpeed, Placement::First},
-        {"adding an existing description replaces it in place", kHeader + kMoney + kLives, "Lives", newLives,
-         kHeader + kMoney + newLives, Placement::InPlace},
-        {"adjacent duplicates: the second is replaced", kHeader + kLives + kLives + kMoney, "Lives", newLives,
-         kHeader + kLives + newLives + kMoney, Placement::InPlace},
-        {"a remark inside a rewritten record is lost",
-         kHeader + "\"Lives\r\n;keep away\r\n80010000 0009\r\n" + kMoney, "Lives", newLives,
-         kHeader + newLives + kMoney, Placement::InPlace},
-        {"the last record stays in front of the end line", kHeader + kMoney + kLives + ".end\r\n", "Lives",
-         newLives, kHeader + kMoney + newLives + ".end\r\n", Placement::InPlace},
-        {"a game not in the working copy becomes a new block", "", "Lives", kSpeed, kHeader + kSpeed,
-         Placement::NewGame},
-    };
-    for (const WriteCase& tc : cases) {
-        SCOPED_TRACE(tc.name);
-        std::string copy = tc.workingCopy;
-        EXPECT_EQ(writeRecord(copy, kKey, tc.oldDescription, tc.record), tc.placement);
-        EXPECT_EQ(copy, tc.expected);
-    }
-}
-
-TEST(CheatSplice, FirstPlacementUnderHeaderWithoutSecondHash)
-{
-    std::string copy = "#Lone\r\n" + kMoney;
-    EXPECT_EQ(placeRecord(copy, "Lone#", npos, kLives), Placement::First);
-    EXPECT_EQ(copy, "#Lone\r\n" + kLives + kMoney);
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every record of a file whose records all pass the entry checks, decoded into the fields and
-// written back unchanged, must leave its block byte for byte as it was.
-TEST(CheatSplice, RealRecordsSurviveDecodeAndRewrite)
-{
-    const std::filesystem::path path
-        = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist-strict.inf";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is absent";
-    const std::string text = readFile(path);
-
-    std::size_t records = 0;
-    LineScanner lines(text);
-    while (lines.next()) {
-        if (!isHeaderLine(lines.line()))
-            continue;
-        const std::string block
-            = text.substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
-        const std::string key(lines.line().substr(1));
-        for (const CheatEntry& entry : listCheats(block)) {
-            const DecodedCheat fields = decodeCheat(block, key, entry.description);
-            ASSERT_TRUE(fields.recordFound) << key << " / " << entry.description;
-            const std::string record = composeRecord(
-                recordKindFor(fields.joker, !fields.reversed, fields.extensionsOnly), fields.description,
-                fields.comment, formatCodes(fields.codes), formatExtensions(fields.extensions));
-            std::string copy = block;
-            const Removal removal = removeCheatText(copy, key, entry.description);
-            ASSERT_EQ(placeRecord(copy, key, removal.position, record), Placement::InPlace)
-                << key << " / " << entry.description;
-            ASSERT_EQ(copy, block) << key << " / " << entry.description;
-            ++records;
+    TEST(CheatEncode, FormatCodesKeepsTwelveCodeCharacters)
+    {
+        const TextCase cases[] = {
+            { "already formatted", "80012345 03E7\r\n", "80012345 03E7\r\n" },
+            { "lower case and surrounding blanks", "  d0054321 ????  \r\n", "D0054321 ????\r\n" },
+            { "blanks, hyphens and tabs inside", "8001-2345 - 03 e7\r\n80 01\t23 45 00 01\r\n",
+                "80012345 03E7\r\n80012345 0001\r\n" },
+            { "letters beyond F and other bytes disappear", "80G012345 03E7\xE9\r\n", "80012345 03E7\r\n" },
+            { "11 characters drop the line", "8001234 03E7\r\n", "" },
+            { "13 characters drop the line", "800123456 03E7\r\n", "" },
+            { "bad lines go, the others keep their order",
+                "30000001 0001\r\n\r\nnot a code\r\n30000002 0002\r\n800123456 03E7\r\n30000003 0003\r\n",
+                "30000001 0001\r\n30000002 0002\r\n30000003 0003\r\n" },
+            { "empty", "", "" },
+            { "bare LF line ends and a last line without one", "30000001 0001\n30000002 0002",
+                "30000001 0001\r\n30000002 0002\r\n" },
+        };
+        for (const TextCase& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            EXPECT_EQ(formatCodes(tc.input), tc.expected);
         }
     }
-    EXPECT_GT(records, 0u);
-}
+
+    TEST(CheatEncode, FormatExtensionsPrefixesValueLines)
+    {
+        const TextCase cases[] = {
+            { "value and range lines stay", "$05 Five lives\r\n?00-63\r\n", "$05 Five lives\r\n?00-63\r\n" },
+            { "a line without marker gets $", "05 Five lives\r\nMax\r\n", "$05 Five lives\r\n$Max\r\n" },
+            { "trimmed, blank lines dropped", "\r\n  ?00-63  \r\n   \r\n\r\n $01 One\r\n", "?00-63\r\n$01 One\r\n" },
+            { "empty", "", "" },
+            { "bare LF line ends and a last line without one", "01 One\n?00-0F", "$01 One\r\n?00-0F\r\n" },
+        };
+        for (const TextCase& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            EXPECT_EQ(formatExtensions(tc.input), tc.expected);
+        }
+    }
+
+    TEST(CheatEncode, RecordKindFromControls)
+    {
+        struct Case {
+            bool joker, normalSelected, extensionsOnly;
+            RecordKind expected;
+        };
+        const Case cases[] = {
+            { false, true, false, RecordKind::Plain },
+            { false, false, true, RecordKind::ExtensionList },
+            { true, true, false, RecordKind::JokerNormal },
+            { true, false, false, RecordKind::JokerReversed },
+            { true, true, true, RecordKind::JokerNormal },
+        };
+        for (const Case& tc : cases)
+            EXPECT_EQ(recordKindFor(tc.joker, tc.normalSelected, tc.extensionsOnly), tc.expected)
+                << tc.joker << tc.normalSelected << tc.extensionsOnly;
+    }
+
+    TEST(CheatEncode, ComposeRecordOfEachKind)
+    {
+        EXPECT_EQ(composeRecord(RecordKind::Plain, "Select Car", "Race mode", "800A1234 00??\r\n", "?00-0F\r\n"),
+            "\"Select Car\r\n.Race mode\r\n800A1234 00??\r\n?00-0F\r\n");
+        EXPECT_EQ(composeRecord(RecordKind::ExtensionList, "Car Names", "", "", "$00 First\r\n$01 Second\r\n"),
+            "&Car Names\r\n$00 First\r\n$01 Second\r\n");
+        EXPECT_EQ(composeRecord(RecordKind::JokerNormal, "Speed", "Hold L1", "D0054321 ????\r\n", ""),
+            "\247N Speed\r\n.Hold L1\r\nD0054321 ????\r\n");
+        EXPECT_EQ(composeRecord(RecordKind::JokerReversed, "Slow", "", "D0054321 ????\r\n", ""),
+            "\247R Slow\r\nD0054321 ????\r\n");
+    }
+
+    constexpr char kKey[] = "Game#SLES-00001";
+    const std::string kHeader = "#Game#SLES-00001\r\n";
+    const std::string kLives = "\"Lives\r\n.Start of level\r\n80010000 0009\r\n";
+    const std::string kMoney = "\"Money\r\n80020000 FFFF\r\n";
+    const std::string kSpeed = "\247N Speed\r\nD0030000 ????\r\n80030000 0100\r\n";
+    const std::string kNames = "&Names\r\n$00 First\r\n$01 Second\r\n";
+
+    struct RemoveCase {
+        const char* name;
+        std::string workingCopy;
+        std::string key;
+        std::string description;
+        std::string expected;
+        bool gameFound;
+        std::size_t position;
+    };
+
+    TEST(CheatSplice, RemoveCheatText)
+    {
+        const std::size_t first = kHeader.size();
+        const std::string livesOne = "\"Lives\r\n80010000 0001\r\n";
+        const RemoveCase cases[] = {
+            { "the only cheat leaves the header", kHeader + kLives, kKey, "Lives", kHeader, true, first },
+            { "a record in the middle with all its lines",
+                kHeader + kLives + "\"Bonus\r\n.a comment\r\n;a remark\r\n\r\n800A0000 00??\r\n?00-0F\r\n" + kMoney,
+                kKey, "Bonus", kHeader + kLives + kMoney, true, first + kLives.size() },
+            { "a joker command", kHeader + kSpeed + kMoney, kKey, "Speed", kHeader + kMoney, true, first },
+            { "a reversed joker command", kHeader + kMoney + "\247R Slow\r\nD0030000 ????\r\n", kKey, "Slow",
+                kHeader + kMoney, true, first + kMoney.size() },
+            { "a list of extensions", kHeader + kNames + kMoney, kKey, "Names", kHeader + kMoney, true, first },
+            { "adjacent duplicates: the second is cut", kHeader + livesOne + kLives + kMoney, kKey, "Lives",
+                kHeader + livesOne + kMoney, true, first + livesOne.size() },
+            { "duplicates apart: the first is cut", kHeader + kLives + kMoney + livesOne, kKey, "Lives",
+                kHeader + kMoney + livesOne, true, first },
+            { "trailing blanks are matched as they stand", kHeader + "\"Lives  \r\n80010000 0001\r\n" + kMoney, kKey,
+                "Lives  ", kHeader + kMoney, true, first },
+            { "a prefix of a description cuts nothing", kHeader + kLives + kMoney, kKey, "Live",
+                kHeader + kLives + kMoney, true, npos },
+            { "another joker letter is no description line", kHeader + "\247X Lives\r\n80010000 0001\r\n", kKey,
+                "Lives", kHeader + "\247X Lives\r\n80010000 0001\r\n", true, npos },
+            { "description not found changes nothing", kHeader + kLives + kMoney, kKey, "Ammo",
+                kHeader + kLives + kMoney, true, npos },
+            { "game not found changes nothing", kHeader + kLives, "Game#SLES-0000", "Lives", kHeader + kLives, false,
+                npos },
+            { "the end line ends the last record", kHeader + kMoney + kLives + ".END\r\n", kKey, "Lives",
+                kHeader + kMoney + ".END\r\n", true, first + kMoney.size() },
+            { "nothing after the end line is cut", kHeader + kMoney + ".end\r\n" + kLives, kKey, "Lives",
+                kHeader + kMoney + ".end\r\n" + kLives, true, npos },
+            { "the next header ends the record", kHeader + kLives + "#Next#SLES-00002\r\n" + kMoney, kKey, "Lives",
+                kHeader + "#Next#SLES-00002\r\n" + kMoney, true, first },
+            { "a last record runs to the end, past the last CR LF",
+                kHeader + kMoney + livesOne.substr(0, livesOne.size() - 2), kKey, "Lives", kHeader + kMoney, true,
+                first + kMoney.size() },
+            { "a header without a second #", "#Lone\r\n" + kLives + kMoney, "Lone#", "Lives", "#Lone\r\n" + kMoney,
+                true, 7 },
+        };
+        for (const RemoveCase& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            std::string copy = tc.workingCopy;
+            const Removal removal = removeCheatText(copy, tc.key, tc.description);
+            EXPECT_EQ(copy, tc.expected);
+            EXPECT_EQ(removal.gameFound, tc.gameFound);
+            EXPECT_EQ(removal.position, tc.position);
+        }
+    }
+
+    // What writing a cheat does to the working copy: the record with the old description goes, the new
+    // record takes its place, or goes first under the header when there was none.
+    Placement writeRecord(
+        std::string& workingCopy, std::string_view key, std::string_view oldDescription, std::string_view record)
+    {
+        const Removal removal = removeCheatText(workingCopy, key, oldDescription);
+        return placeRecord(workingCopy, key, removal.position, record);
+    }
+
+    struct WriteCase {
+        const char* name;
+        std::string workingCopy;
+        std::string oldDescription;
+        std::string record;
+        std::string expected;
+        Placement placement;
+    };
+
+    TEST(CheatSplice, WriteRecordIntoWorkingCopy)
+    {
+        const std::string newLives = "\"Lives\r\n.Any level\r\n80010000 0063\r\n";
+        const WriteCase cases[] = {
+            { "update keeps the place and the order of the others", kHeader + kMoney + kLives + kSpeed, "Lives",
+                newLives, kHeader + kMoney + newLives + kSpeed, Placement::InPlace },
+            { "a renamed record keeps its place", kHeader + kMoney + kLives + kSpeed, "Lives",
+                "\"More Lives\r\n80010000 0063\r\n", kHeader + kMoney + "\"More Lives\r\n80010000 0063\r\n" + kSpeed,
+                Placement::InPlace },
+            { "a new cheat goes first, under the header", kHeader + ";remark\r\n" + kMoney + kSpeed, "Lives", newLives,
+                kHeader + newLives + ";remark\r\n" + kMoney + kSpeed, Placement::First },
+            { "adding an existing description replaces it in place", kHeader + kMoney + kLives, "Lives", newLives,
+                kHeader + kMoney + newLives, Placement::InPlace },
+            { "adjacent duplicates: the second is replaced", kHeader + kLives + kLives + kMoney, "Lives", newLives,
+                kHeader + kLives + newLives + kMoney, Placement::InPlace },
+            { "a remark inside a rewritten record is lost",
+                kHeader + "\"Lives\r\n;keep away\r\n80010000 0009\r\n" + kMoney, "Lives", newLives,
+                kHeader + newLives + kMoney, Placement::InPlace },
+            { "the last record stays in front of the end line", kHeader + kMoney + kLives + ".end\r\n", "Lives",
+                newLives, kHeader + kMoney + newLives + ".end\r\n", Placement::InPlace },
+            { "a game not in the working copy becomes a new block", "", "Lives", kSpeed, kHeader + kSpeed,
+                Placement::NewGame },
+        };
+        for (const WriteCase& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            std::string copy = tc.workingCopy;
+            EXPECT_EQ(writeRecord(copy, kKey, tc.oldDescription, tc.record), tc.placement);
+            EXPECT_EQ(copy, tc.expected);
+        }
+    }
+
+    TEST(CheatSplice, FirstPlacementUnderHeaderWithoutSecondHash)
+    {
+        std::string copy = "#Lone\r\n" + kMoney;
+        EXPECT_EQ(placeRecord(copy, "Lone#", npos, kLives), Placement::First);
+        EXPECT_EQ(copy, "#Lone\r\n" + kLives + kMoney);
+    }
+
+    std::string readFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+
+    // Every record of a file whose records all pass the entry checks, decoded into the fields and
+    // written back unchanged, must leave its block byte for byte as it was.
+    TEST(CheatSplice, RealRecordsSurviveDecodeAndRewrite)
+    {
+        const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist-strict.inf";
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << path << " is absent";
+        const std::string text = readFile(path);
+
+        std::size_t records = 0;
+        LineScanner lines(text);
+        while (lines.next()) {
+            if (!isHeaderLine(lines.line()))
+                continue;
+            const std::string block = text.substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
+            const std::string key(lines.line().substr(1));
+            for (const CheatEntry& entry : listCheats(block)) {
+                const DecodedCheat fields = decodeCheat(block, key, entry.description);
+                ASSERT_TRUE(fields.recordFound) << key << " / " << entry.description;
+                const std::string record = composeRecord(
+                    recordKindFor(fields.joker, !fields.reversed, fields.extensionsOnly), fields.description,
+                    fields.comment, formatCodes(fields.codes), formatExtensions(fields.extensions));
+                std::string copy = block;
+                const Removal removal = removeCheatText(copy, key, entry.description);
+                ASSERT_EQ(placeRecord(copy, key, removal.position, record), Placement::InPlace)
+                    << key << " / " << entry.description;
+                ASSERT_EQ(copy, block) << key << " / " << entry.description;
+                ++records;
+            }
+        }
+        EXPECT_GT(records, 0u);
+    }
 
 } // namespace
 } // namespace zam

@@ -23,12 +23,12 @@ TEST(LineScan, OnlyLinesEndedByCrLfAreRead)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"", {}},
-        {"no line end", {}},
-        {"a\r\nb", {"a"}},
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"lone\rcr\nlf\r\n", {"lone\rcr\nlf"}},
-        {"\r\n", {""}},
+        { "", {} },
+        { "no line end", {} },
+        { "a\r\nb", { "a" } },
+        { "a\r\n\r\nb\r\n", { "a", "", "b" } },
+        { "lone\rcr\nlf\r\n", { "lone\rcr\nlf" } },
+        { "\r\n", { "" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
@@ -41,11 +41,11 @@ TEST(HeaderLine, SplitsTitleAndId)
         const char* title;
         const char* id;
     } cases[] = {
-        {"#Example Racer#SLUS-00000", "Example Racer", "SLUS-00000"},
-        {"#Title only", "Title only", ""},
-        {"# Blanks kept #SLES-1 ", " Blanks kept ", "SLES-1 "},
-        {"#A#B#C", "A", "B#C"},
-        {"#", "", ""},
+        { "#Example Racer#SLUS-00000", "Example Racer", "SLUS-00000" },
+        { "#Title only", "Title only", "" },
+        { "# Blanks kept #SLES-1 ", " Blanks kept ", "SLES-1 " },
+        { "#A#B#C", "A", "B#C" },
+        { "#", "", "" },
     };
     for (const auto& c : cases) {
         const auto header = zam::splitHeaderLine(c.line);
@@ -86,15 +86,15 @@ TEST(GameBlock, EndsAtNextHeaderEndLineOrLastCrLf)
         const char* key;
         const char* block;
     } cases[] = {
-        {"#A#1\r\nx\r\n#B#2\r\ny\r\n", "A#1", "#A#1\r\nx\r\n"},
-        {"#A#1\r\nx\r\n#B#2\r\ny\r\n", "B#2", "#B#2\r\ny\r\n"},
-        {"#A#1\r\nx\r\n.end\r\n", "A#1", "#A#1\r\nx\r\n"},
-        {"#A#1\r\nx\r\n.END\r\n", "A#1", "#A#1\r\nx\r\n"},
+        { "#A#1\r\nx\r\n#B#2\r\ny\r\n", "A#1", "#A#1\r\nx\r\n" },
+        { "#A#1\r\nx\r\n#B#2\r\ny\r\n", "B#2", "#B#2\r\ny\r\n" },
+        { "#A#1\r\nx\r\n.end\r\n", "A#1", "#A#1\r\nx\r\n" },
+        { "#A#1\r\nx\r\n.END\r\n", "A#1", "#A#1\r\nx\r\n" },
         // ".end" without its CR LF is not a line, so the block runs to the last CR LF.
-        {"#A#1\r\nx\r\n.end", "A#1", "#A#1\r\nx\r\n"},
-        {"#A#1\r\nx\r\ntail", "A#1", "#A#1\r\nx\r\n"},
-        {"#A#1\r\n#B#2\r\n", "A#1", "#A#1\r\n"},
-        {"#A#1\r\n.ending\r\n", "A#1", "#A#1\r\n.ending\r\n"},
+        { "#A#1\r\nx\r\n.end", "A#1", "#A#1\r\nx\r\n" },
+        { "#A#1\r\nx\r\ntail", "A#1", "#A#1\r\nx\r\n" },
+        { "#A#1\r\n#B#2\r\n", "A#1", "#A#1\r\n" },
+        { "#A#1\r\n.ending\r\n", "A#1", "#A#1\r\n.ending\r\n" },
     };
     for (const auto& c : cases) {
         const std::string text = c.text;
@@ -110,11 +110,11 @@ TEST(NewGame, HeaderGoesBeforeTheFirstHeaderLine)
         const char* before;
         const char* after;
     } cases[] = {
-        {";remark\r\n#A#1\r\nx\r\n.end\r\n", ";remark\r\n#N#9\r\n#A#1\r\nx\r\n.end\r\n"},
-        {";remark\r\n.end\r\n", ";remark\r\n#N#9\r\n.end\r\n"},
-        {"", "#N#9\r\n"},
-        {";remark\r\n", ";remark\r\n#N#9\r\n"},
-        {";unfinished", ";unfinished\r\n#N#9\r\n"},
+        { ";remark\r\n#A#1\r\nx\r\n.end\r\n", ";remark\r\n#N#9\r\n#A#1\r\nx\r\n.end\r\n" },
+        { ";remark\r\n.end\r\n", ";remark\r\n#N#9\r\n.end\r\n" },
+        { "", "#N#9\r\n" },
+        { ";remark\r\n", ";remark\r\n#N#9\r\n" },
+        { ";unfinished", ";unfinished\r\n#N#9\r\n" },
     };
     for (const auto& c : cases) {
         std::string text = c.before;
@@ -129,13 +129,13 @@ TEST(EndLine, SavedTextAlwaysEndsWithIt)
         const char* before;
         const char* after;
     } cases[] = {
-        {"", "\r\n.end\r\n"},
-        {"#A#1\r\n", "#A#1\r\n.end\r\n"},
-        {"#A#1", "#A#1\r\n.end\r\n"},
-        {"#A#1\r\n.end\r\n", "#A#1\r\n.end\r\n"},
-        {"#A#1\r\n.END\r\n", "#A#1\r\n.END\r\n"},
-        {"#A#1\r\n.end", "#A#1\r\n.end\r\n.end\r\n"},
-        {".end\r\n", ".end\r\n.end\r\n"},
+        { "", "\r\n.end\r\n" },
+        { "#A#1\r\n", "#A#1\r\n.end\r\n" },
+        { "#A#1", "#A#1\r\n.end\r\n" },
+        { "#A#1\r\n.end\r\n", "#A#1\r\n.end\r\n" },
+        { "#A#1\r\n.END\r\n", "#A#1\r\n.END\r\n" },
+        { "#A#1\r\n.end", "#A#1\r\n.end\r\n.end\r\n" },
+        { ".end\r\n", ".end\r\n.end\r\n" },
     };
     for (const auto& c : cases) {
         std::string text = c.before;

@@ -23,7 +23,10 @@
 
 namespace zamtest {
 
-inline QString examplesDir() { return QStringLiteral(ZAM_EXAMPLES_DIR); }
+inline QString examplesDir()
+{
+    return QStringLiteral(ZAM_EXAMPLES_DIR);
+}
 
 inline QByteArray readFile(const QString& path)
 {
@@ -39,7 +42,10 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline std::string bytes(const QByteArray& data) { return std::string(data.constData(), std::size_t(data.size())); }
+inline std::string bytes(const QByteArray& data)
+{
+    return std::string(data.constData(), std::size_t(data.size()));
+}
 
 // The disclaimer flag of the user running the tests (XDG_CONFIG_HOME points into a temporary
 // folder, see ZAM_UI_TEST_MAIN).
@@ -116,8 +122,7 @@ inline std::shared_ptr<QString> answerFileDialog(const QString& path)
     return title;
 }
 
-template <typename T>
-T* child(QWidget* window, const char* name)
+template <typename T> T* child(QWidget* window, const char* name)
 {
     T* found = window->findChild<T*>(QLatin1String(name));
     if (!found)
@@ -150,17 +155,16 @@ public:
 
     QString path() const { return dir.filePath(QStringLiteral("codelist.inf")); }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        return child<T>(window.get(), name);
-    }
+    template <typename T> T* get(const char* name) const { return child<T>(window.get(), name); }
 
     QTemporaryDir dir;
     std::unique_ptr<formZAMEditor> window;
 };
 
-inline QByteArray sampleDatabase() { return readFile(examplesDir() + QStringLiteral("/codelist.inf")); }
+inline QByteArray sampleDatabase()
+{
+    return readFile(examplesDir() + QStringLiteral("/codelist.inf"));
+}
 
 // Answers every modal box or dialog that opens while it lives, with the queued answers in order;
 // once they are used up, message boxes get their escape button and dialogs are rejected, so that
@@ -199,7 +203,8 @@ public:
         };
     }
 
-    explicit ModalWatch(std::vector<Answer> answers = {}) : m_answers(std::move(answers))
+    explicit ModalWatch(std::vector<Answer> answers = {})
+        : m_answers(std::move(answers))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start(5);
@@ -248,16 +253,16 @@ private:
 } // namespace zamtest
 
 // A test main that keeps the user's configuration in a temporary folder.
-#define ZAM_UI_TEST_MAIN(TestClass)                                                                                 \
-    int main(int argc, char** argv)                                                                                 \
-    {                                                                                                               \
-        QTemporaryDir config;                                                                                       \
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                                    \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                         \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                \
-        QApplication app(argc, argv);                                                                               \
-        QApplication::setOrganizationName(QStringLiteral("zam-tests"));                                              \
-        QApplication::setApplicationName(QStringLiteral("zam-editor-tests"));                                        \
-        TestClass test;                                                                                             \
-        return QTest::qExec(&test, argc, argv);                                                                     \
+#define ZAM_UI_TEST_MAIN(TestClass)                                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QTemporaryDir config;                                                                                          \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                                       \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        QApplication app(argc, argv);                                                                                  \
+        QApplication::setOrganizationName(QStringLiteral("zam-tests"));                                                \
+        QApplication::setApplicationName(QStringLiteral("zam-editor-tests"));                                          \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
