@@ -64,8 +64,6 @@ bool storeGameBlock(Database& db)
 
 bool takeGameBlock(Database& db, std::string_view key)
 {
-    if (!db.workingCopy.empty() && !db.currentKey.empty())
-        storeGameBlock(db);
     db.currentKey = key;
     const auto block = findGameBlock(db.text, key);
     if (!block) {

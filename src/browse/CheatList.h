@@ -36,9 +36,9 @@ struct Database {
 // Does nothing without a key, a working copy or a modification. True when the text changed.
 bool storeGameBlock(Database& db);
 
-// Stores the previous working copy back, makes key current and takes its block as the working
-// copy. A game that is not in the text gets its header line (at the new-game position) and an
-// empty working copy; the answer is then false.
+// Makes key current and takes its block as the working copy; the caller stores the previous
+// working copy first (storeGameBlock). A game that is not in the text gets its header line (at the
+// new-game position) and an empty working copy; the answer is then false.
 bool takeGameBlock(Database& db, std::string_view key);
 
 // Replaces the whole text after a load: nothing of the old text may be stored into the new one.

@@ -112,6 +112,13 @@ QString runFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::A
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst().trimmed());
 }
 
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QColor editableColour()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
@@ -636,8 +643,7 @@ void formZAMEditor::setListIndex(QListWidget* list, int index)
 void formZAMEditor::ListGames(const std::string& filter)
 {
     BusyCursor busy;
-    if (!m_db.workingCopy.empty() && !m_db.currentKey.empty())
-        StoreGameBlock();
+    StoreGameBlock();
     {
         const QSignalBlocker blockGames(lstGames);
         const QSignalBlocker blockCheats(lstCheats);
@@ -700,9 +706,7 @@ void formZAMEditor::txtFind_Change()
         }
     }
     setListIndex(lstGames, found);
-    QPalette palette = txtFind->palette();
-    palette.setColor(QPalette::Text, lstGames->currentRow() < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
-    txtFind->setPalette(palette);
+    setColour(txtFind, QPalette::Text, lstGames->currentRow() < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
 }
 
 void formZAMEditor::txtFind_KeyDown(int KeyCode)
@@ -817,8 +821,7 @@ void formZAMEditor::StoreGameBlock()
 
 void formZAMEditor::ListCheats(const std::string& key)
 {
-    if (!m_db.workingCopy.empty() && !m_db.currentKey.empty())
-        StoreGameBlock();
+    StoreGameBlock();
     if (!zam::takeGameBlock(m_db, key)) {
         lstCheats->setToolTip(QString());
         ClearCheatFields(false);
@@ -864,9 +867,7 @@ void formZAMEditor::fillCheatList(bool selecting)
 void formZAMEditor::setEditable(QWidget* box, bool enabled)
 {
     box->setEnabled(enabled);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, enabled ? editableColour() : lockedColour());
-    box->setPalette(palette);
+    setColour(box, QPalette::Base, enabled ? editableColour() : lockedColour());
 }
 
 void formZAMEditor::setJokerOptions(bool checked0, bool checked1)
@@ -898,20 +899,14 @@ void formZAMEditor::ClearCheatFields(bool enable)
     }
     chkJoker_Click();
     for (QWidget* box : std::initializer_list<QWidget*> { txtDescription, txtComments, txtCodes, txtExtensions }) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, enable ? editableColour() : lockedColour());
-        box->setPalette(palette);
+        setColour(box, QPalette::Base, enable ? editableColour() : lockedColour());
     }
     for (QWidget* box : std::initializer_list<QWidget*> { txtGameName, txtID }) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, lockedColour());
-        box->setPalette(palette);
+        setColour(box, QPalette::Base, lockedColour());
     }
     btnUpdate->setEnabled(enable);
     btnAdd->setText(QStringLiteral("&Add"));
-    QPalette palette = btnAdd->palette();
-    palette.setColor(QPalette::Button, lockedColour());
-    btnAdd->setPalette(palette);
+    setColour(btnAdd, QPalette::Button, lockedColour());
     btnRemove->setEnabled(true);
     showCredits();
 }
@@ -1134,10 +1129,8 @@ void formZAMEditor::WriteCheat(std::string key, std::string oldDescription, std:
     }
 
     // Only the working copy's own game may receive the entry; another game is listed first.
-    if (key != m_db.currentKey || m_db.workingCopy.empty()) {
-        StoreGameBlock();
+    if (key != m_db.currentKey || m_db.workingCopy.empty())
         ListCheats(key);
-    }
 
     m_statusPrefix = QStringLiteral("Adding cheat ");
     const std::size_t removedAt = RemoveCheatText(key, oldDescription);
@@ -1173,9 +1166,7 @@ void formZAMEditor::btnAdd_Click()
         setEditable(txtID, true);
         btnUpdate->setEnabled(false);
         btnAdd->setText(QStringLiteral("&Save"));
-        QPalette palette = btnAdd->palette();
-        palette.setColor(QPalette::Button, QColor(0, 255, 0));
-        btnAdd->setPalette(palette);
+        setColour(btnAdd, QPalette::Button, QColor(0, 255, 0));
         btnRemove->setEnabled(false);
         ShowGameFields(GetGameKey());
         txtGameName->setFocus(Qt::OtherFocusReason);

@@ -96,6 +96,7 @@ TEST(WorkingCopy, EditIsStoredInPlaceUnderItsOwnKey)
     ASSERT_TRUE(zam::takeGameBlock(db, "Knight#SCES-00002"));
     db.workingCopy += "\"New\r\n80000004 0004\r\n";
     db.modified = true;
+    EXPECT_TRUE(zam::storeGameBlock(db));
     ASSERT_TRUE(zam::takeGameBlock(db, "Racer#SLUS-00001"));
     std::string expected = kText;
     expected.insert(expected.find("#Monsters"), "\"New\r\n80000004 0004\r\n");
