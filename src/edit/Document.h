@@ -1,0 +1,120 @@
+// The one owner of a loaded database: its bytes, the selected game's working copy, the current game
+// key and the modified flag. The window asks it to change and never touches its fields.
+//
+// The text is held as the leading lines that belong to no game, then the game blocks in file order,
+// then the end line and whatever follows, with an index from game key to block, so that finding a
+// game, taking its block and storing it back cost in proportion to that game, not to the file.
+// Every answer is the one the flat text would give: a game is found only by its whole header line,
+// the first of two equal headers wins, a new header goes before the first header line, the end line
+// belongs to no game, and unedited bytes are saved byte for byte.
+#pragma once
+
+#include "browse/CheatList.h"
+#include "browse/GameList.h"
+#include "edit/CheatRecord.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zam {
+
+// A game block of a document. Stays valid until that game is deleted or another text is loaded;
+// a listing holds these instead of copies of titles.
+class GameRef {
+public:
+    GameRef() = default;
+    bool valid() const { return block_ != nullptr; }
+    bool operator==(const GameRef&) const = default;
+
+private:
+    friend class Document;
+    explicit GameRef(const void* block)
+        : block_(block)
+    {
+    }
+    const void* block_ = nullptr;
+};
+
+struct GameRefListing {
+    std::vector<GameRef> games; // the listed games, in file order
+    std::size_t seen = 0; // every game of the text, listed or not
+};
+
+// Receives the bytes to save piece by piece; answers false to stop the write.
+using ByteSink = std::function<bool(std::string_view)>;
+
+class Document {
+public:
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Replaces everything with a newly read file: no working copy, no current game, not modified.
+    void load(std::string bytes);
+
+    bool modified() const;
+    // After a successful save.
+    void markSaved();
+
+    // --- The game list ---------------------------------------------------------------------
+    // Stores the working copy back and drops it, then lists the games whose whole header line
+    // contains the filter (any letter case); an empty filter lists every game.
+    GameRefListing listGames(std::string_view filter, const GameProgress& progress = {});
+    std::string_view title(GameRef game) const;
+    std::string_view id(GameRef game) const;
+    std::string key(GameRef game) const;
+    // The game with this key as findGame would find it in the flat text, or an invalid ref.
+    GameRef findGame(std::string_view key) const;
+    std::size_t gameCount() const;
+
+    // --- The selected game -----------------------------------------------------------------
+    // Stores the previous working copy back, makes key current and takes its block as the working
+    // copy. A game that is not in the text gets its header line at the new-game position, an empty
+    // working copy and the modified flag; the answer is then false.
+    bool selectGame(std::string_view key);
+    const std::string& currentKey() const;
+    const std::string& workingCopy() const;
+    // Splices the working copy back in place of its block when it changed (nothing to do without
+    // a key, a working copy or a modification).
+    void storeWorkingCopy();
+
+    std::vector<CheatEntry> listCheats(const CheatProgress& progress = {}) const;
+    DecodedCheat decodeCheat(std::string_view description) const;
+
+    // --- Edits -----------------------------------------------------------------------------
+    // Cuts the record with this description out of the working copy of game `key` (see
+    // removeCheatText). Nothing happens when the working copy does not hold that game.
+    Removal removeCheat(std::string_view key, std::string_view description);
+
+    // Writes a composed record for game `key` in place of the record named oldDescription: the
+    // game is selected first when it is not the current one (a missing game is added), the old
+    // record is cut out and the new one put where it stood, else first under the header.
+    Placement writeCheat(std::string_view key, std::string_view oldDescription, std::string_view record);
+
+    // Stores the working copy back, then cuts the block of the game with this key out of the text
+    // and drops the working copy. False when the game is not in the text.
+    bool deleteGame(std::string_view key);
+
+    // --- Saving ----------------------------------------------------------------------------
+    // Stores the working copy back and makes the text end with CR LF ".end" CR LF.
+    void prepareSave();
+    // Hands the whole text to the sink in file order, piece by piece, without building a second
+    // copy of it. False when the sink refused a piece.
+    bool writeTo(const ByteSink& sink) const;
+    std::size_t size() const;
+
+    // The whole text as one string, with the working copy stored in its place when it changed.
+    // For tests and small tools: the window never needs it.
+    std::string flatText() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace zam
