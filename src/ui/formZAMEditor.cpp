@@ -38,8 +38,11 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <limits>
 
 using zam::fromBytes;
 using zam::toBytes;
@@ -128,16 +131,23 @@ QColor lockedColour()
     return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
+// The box's text with its lines joined by CR LF. toPlainText() would fold a no-break space into a
+// blank, so the raw text is read and only the block separators become line ends.
+QString rawText(const QPlainTextEdit* box)
+{
+    return box->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 std::string plainText(const QPlainTextEdit* box)
 {
-    return toBytes(box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    return toBytes(rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 void setPlainText(QPlainTextEdit* box, const std::string& bytes)
 {
     QString text = fromBytes(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (box->toPlainText() != text)
+    if (rawText(box) != text)
         box->setPlainText(text);
 }
 
@@ -225,6 +235,9 @@ QLineEdit* formZAMEditor::makeLineEdit(const char* name)
 {
     auto* box = new QLineEdit;
     box->setObjectName(QLatin1String(name));
+    // Qt cuts a line box at 32,767 characters by default; a description or title of any length
+    // that the file holds must survive an update unchanged.
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->installEventFilter(this);
     return box;
 }
