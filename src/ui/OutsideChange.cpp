@@ -34,9 +34,8 @@ OutsideChangeAnswer askOutsideChange(QWidget* parent, const QString& caption, co
     const std::unique_ptr<QMessageBox> box = makeOutsideChangeBox(parent, caption, file);
     box->exec();
     const QAbstractButton* clicked = box->clickedButton();
-    if (!clicked)
-        return OutsideChangeAnswer::Cancel;
-    return OutsideChangeAnswer(clicked->property(kAnswerProperty).toInt());
+    const QVariant answer = clicked ? clicked->property(kAnswerProperty) : QVariant();
+    return answer.isValid() ? OutsideChangeAnswer(answer.toInt()) : OutsideChangeAnswer::Cancel;
 }
 
 } // namespace zam
