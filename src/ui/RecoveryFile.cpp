@@ -105,17 +105,19 @@ bool RecoveryFile::write(const PieceWriter& pieces)
         m_error = QStringLiteral("No database path to keep a recovery copy of.");
         return false;
     }
-    if (!QDir().mkpath(m_folder)) {
-        m_error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(m_folder);
-        return false;
-    }
-    // The copy holds the user's data: other users have no business reading it.
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // A copy next to the database would show up beside it and could be taken for it.
     if (canonicalFolder(m_folder) == QFileInfo(m_databasePath).absolutePath()) {
         m_error = QStringLiteral("The recovery folder is the database's own folder.");
         return false;
     }
+    const bool created = !QFileInfo::exists(m_folder);
+    if (!QDir().mkpath(m_folder)) {
+        m_error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(m_folder);
+        return false;
+    }
+    // The copies hold the user's data: other users have no business reading them.
+    if (created)
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QSaveFile file(m_copyPath);
     if (!file.open(QIODevice::WriteOnly)) {

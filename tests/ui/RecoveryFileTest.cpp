@@ -80,6 +80,7 @@ private slots:
 
         QCOMPARE(QFileInfo(recovery.copyPath()).absolutePath(), QFileInfo(f.folder()).absoluteFilePath());
         QVERIFY(QFileInfo(recovery.copyPath()).fileName().startsWith(QLatin1String("codelist.inf-")));
+        QCOMPARE(QFileInfo(f.folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
         QVERIFY(!recovery.copyPath().endsWith(QLatin1String(".inf"))); // hidden from the database filter
         QCOMPARE(QDir(f.databaseDir.path()).entryList(QDir::Files), QStringList { QStringLiteral("codelist.inf") });
 
@@ -185,8 +186,14 @@ private slots:
     void neverNextToTheDatabase()
     {
         Fixture f;
+        // An ordinary folder that others may read; the copy's folder is locked, this one must not be.
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(f.databaseDir.path(), permissions));
         RecoveryFile recovery(f.databasePath(), f.databaseDir.path());
         QVERIFY(!recovery.write(writerOf(kPieces)));
+        QCOMPARE(QFileInfo(f.databaseDir.path()).permissions(), permissions);
         QVERIFY(!recovery.errorString().isEmpty());
         QCOMPARE(QDir(f.databaseDir.path()).entryList(QDir::Files), QStringList { QStringLiteral("codelist.inf") });
 
