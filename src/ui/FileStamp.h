@@ -1,0 +1,44 @@
+// What a database file looked like when the editor last read or wrote it, so that a change made
+// by another program is noticed before a save overwrites it.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <string_view>
+
+namespace zam {
+
+class FileStamp {
+public:
+    enum class State {
+        Unchanged,
+        Changed,
+        Missing, // gone or empty: a save shows the save dialog, as it did before
+    };
+
+    // A stamp of no file: any file found later counts as changed.
+    FileStamp() = default;
+
+    // The file as just loaded: its size and hash from the bytes read, its time from the disk. A
+    // file that changed between the read and this call is therefore found changed later.
+    static FileStamp ofContent(const QString& path, std::string_view bytes);
+    // The file as it is on disk now (after a save or a rename), read and hashed.
+    static FileStamp take(const QString& path);
+
+    // Compares the file at path with the stamp. The same size and time mean unchanged without
+    // reading the file; otherwise the hash decides, and a file whose content is the same takes
+    // its new time into the stamp, so that the next check is cheap again.
+    State check(const QString& path);
+    bool changedOnDisk(const QString& path) { return check(path) == State::Changed; }
+
+    bool operator==(const FileStamp&) const = default;
+
+private:
+    qint64 m_size = -1; // -1: no file (or an empty one)
+    QDateTime m_modified;
+    QByteArray m_hash;
+};
+
+} // namespace zam
