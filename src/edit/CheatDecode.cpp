@@ -46,26 +46,23 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
         if (const auto kind = matchDescriptionLine(line, description)) {
             switch (*kind) {
             case RecordKind::Plain:
-                fields.joker = false;
-                fields.reversed = false;
+                // A plain record unchecks the joker box and leaves "Only" as it is.
+                if (fields.kind != RecordKind::ExtensionList)
+                    fields.kind = RecordKind::Plain;
                 fields.description = trimBlanks(line.substr(1));
                 break;
             case RecordKind::ExtensionList:
                 fields.description = trimBlanks(line.substr(1));
                 // Checking "Only" empties and locks the codes box and takes the joker off; a box
                 // that is already checked raises no click.
-                if (!fields.extensionsOnly) {
-                    fields.extensionsOnly = true;
-                    fields.joker = false;
-                    fields.reversed = false;
+                if (fields.kind != RecordKind::ExtensionList) {
+                    fields.kind = RecordKind::ExtensionList;
                     fields.codes.clear();
                 }
                 break;
             case RecordKind::JokerNormal:
             case RecordKind::JokerReversed:
-                fields.joker = true;
-                fields.extensionsOnly = false;
-                fields.reversed = *kind == RecordKind::JokerReversed;
+                fields.kind = *kind;
                 fields.description = trimBlanks(line.substr(2));
                 break;
             }

@@ -29,11 +29,6 @@ namespace {
         }
     }
 
-    bool isCodeCharacter(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '?';
-    }
-
     std::string_view descriptionMarker(RecordKind kind)
     {
         switch (kind) {
@@ -61,7 +56,7 @@ std::string formatCodes(std::string_view text)
         std::string code;
         for (const char c : line) {
             const char upper = asciiUpper(c);
-            if (isCodeCharacter(upper))
+            if (format::isCodeCharacter(upper))
                 code.push_back(upper);
         }
         if (code.size() != kCodeLength)
@@ -104,6 +99,18 @@ std::string composeRecord(RecordKind kind, std::string_view description, std::st
         record.append(1, format::kComment).append(comment).append(format::kCrLf);
     record.append(codes).append(extensions);
     return record;
+}
+
+ComposedEntry composeEntry(const EntryFields& fields)
+{
+    ComposedEntry entry;
+    entry.title = trimBlanks(fields.title);
+    entry.id = normalizeGameId(fields.id);
+    entry.key = makeGameKey(entry.title, entry.id);
+    entry.description = trimBlanks(fields.description);
+    entry.record = composeRecord(fields.kind, entry.description, trimBlanks(fields.comment), formatCodes(fields.codes),
+        formatExtensions(fields.extensions));
+    return entry;
 }
 
 Removal removeCheatText(std::string& workingCopy, std::string_view key, std::string_view description)

@@ -11,6 +11,13 @@
 
 namespace zam {
 
+enum class RecordKind { Plain, ExtensionList, JokerNormal, JokerReversed };
+
+inline bool isJoker(RecordKind kind)
+{
+    return kind == RecordKind::JokerNormal || kind == RecordKind::JokerReversed;
+}
+
 // The edit fields as the window shows them after a cheat was selected: the effect of the check
 // box handlers is folded in, so the fields are the final state of the controls.
 struct DecodedCheat {
@@ -19,9 +26,9 @@ struct DecodedCheat {
     // title is all of it and the id is empty.
     std::string title, id;
     bool recordFound = false; // true once the description field is no longer empty
-    bool extensionsOnly = false; // chkExtensions checked
-    bool joker = false; // chkJoker checked
-    bool reversed = false; // optJoker index 1; always false while joker is false
+    // What the check boxes and options show: ExtensionList for chkExtensions, a joker kind for
+    // chkJoker with optJoker; the two boxes are never checked together.
+    RecordKind kind = RecordKind::Plain;
     std::string description, comment;
     std::string codes, extensions; // lines as they stand (trimmed), each followed by CR LF
 
@@ -42,8 +49,6 @@ std::string formatCodes(std::string_view text);
 // that starts with neither "$" nor "?", each followed by CR LF. Lines end as for formatCodes.
 std::string formatExtensions(std::string_view text);
 
-enum class RecordKind { Plain, ExtensionList, JokerNormal, JokerReversed };
-
 // The kind that the edit controls select: a joker command wins over a list of extensions, and a
 // joker command is reversed whenever the "Normal" option is not the one selected.
 RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly);
@@ -56,6 +61,25 @@ std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::strin
 // the codes and the extensions, which are expected as lines that already end with CR LF.
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
     std::string_view codes, std::string_view extensions);
+
+// The edit fields as the window reads them (bytes, Windows-1252; multi-line boxes use CR LF).
+struct EntryFields {
+    std::string title, id, description, comment, codes, extensions;
+    bool codesEnabled = true; // txtCodes enabled: the entry is a cheat; disabled: a list of code extensions
+    RecordKind kind = RecordKind::Plain; // chkExtensions, chkJoker and optJoker
+};
+
+// A record ready to be written, with the game it belongs to.
+struct ComposedEntry {
+    std::string title, id; // trimmed; the id upper-cased
+    std::string key; // title "#" id
+    std::string description; // trimmed
+    std::string record; // the whole record, every line ending with CR LF
+};
+
+// Builds the record from the edit fields: title, id, description and comment trimmed, the id
+// upper-cased, codes and extensions formatted as formatCodes and formatExtensions do.
+ComposedEntry composeEntry(const EntryFields& fields);
 
 struct Removal {
     bool gameFound = false;

@@ -47,6 +47,19 @@ std::string makeGameKey(std::string_view title, std::string_view id)
     return key;
 }
 
+GameHeader splitGameKey(std::string_view key)
+{
+    const std::size_t hash = key.find(format::kHeader);
+    if (hash == npos)
+        return { key, {} };
+    return { key.substr(0, hash), key.substr(hash + 1) };
+}
+
+std::string normalizeGameId(std::string_view id)
+{
+    return toUpperAscii(trimBlanks(id));
+}
+
 namespace {
 
     // First whole line equal to `line` (which must not contain CR LF), or npos. The search looks for

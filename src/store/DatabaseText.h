@@ -60,6 +60,13 @@ GameHeader splitHeaderLine(std::string_view headerLine);
 // The game key of a title and an id: title "#" id.
 std::string makeGameKey(std::string_view title, std::string_view id);
 
+// Title and id of a game key: the text before and after its first "#"; without one the whole
+// key is the title.
+GameHeader splitGameKey(std::string_view key);
+
+// A game id as it is stored: blanks trimmed, letters upper-cased.
+std::string normalizeGameId(std::string_view id);
+
 // Where the header line of the game with this key starts, or npos. Only a whole line
 // "#" + key counts; a game listed from a header without a second "#" has a key ending in "#"
 // and is found by its header "#" + title.

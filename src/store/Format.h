@@ -24,6 +24,17 @@ inline constexpr char kRemark = ';';
 inline constexpr char kJokerNormal = 'N';
 inline constexpr char kJokerReversed = 'R';
 
+// Hexadecimal digits as the code rules accept them: capital letters only.
+inline constexpr bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+// A character that may stand in a Game Shark code: a hex digit or the wild card "?".
+inline constexpr bool isCodeCharacter(char c)
+{
+    return isHexDigit(c) || c == kRangeLine;
+}
+
 inline constexpr std::string_view kDatabaseFileName = "codelist.inf";
 inline constexpr std::string_view kFavoritesFileName = "favorites.inf";
 

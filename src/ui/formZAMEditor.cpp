@@ -956,11 +956,12 @@ void formZAMEditor::ShowCheat(const std::string& key, const std::string& descrip
     setLineText(txtGameName, cheat.title);
     setLineText(txtID, cheat.id);
     setLineText(txtDescription, cheat.description);
-    if (cheat.extensionsOnly)
+    if (cheat.kind == zam::RecordKind::ExtensionList)
         chkExtensions->setChecked(true);
-    if (cheat.joker) {
+    if (zam::isJoker(cheat.kind)) {
+        const bool reversed = cheat.kind == zam::RecordKind::JokerReversed;
         chkJoker->setChecked(true);
-        setJokerOptions(!cheat.reversed, cheat.reversed);
+        setJokerOptions(!reversed, reversed);
     }
     setLineText(txtComments, cheat.comment);
     setPlainText(txtExtensions, cheat.extensions);
@@ -1062,8 +1063,7 @@ zam::EntryFields formZAMEditor::readEntry() const
     entry.codes = plainText(txtCodes);
     entry.extensions = plainText(txtExtensions);
     entry.codesEnabled = txtCodes->isEnabled();
-    entry.extensionsOnly = chkExtensions->isChecked();
-    entry.joker = chkJoker->isChecked();
+    entry.kind = zam::recordKindFor(chkJoker->isChecked(), optJoker[0]->isChecked(), chkExtensions->isChecked());
     return entry;
 }
 

@@ -48,12 +48,6 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
-    // Hexadecimal digits of the extension rules: capital letters only.
-    bool isHexDigit(char c)
-    {
-        return isDigit(c) || (c >= 'A' && c <= 'F');
-    }
-
     // The pieces of a multi-line box: the text with CR LF appended, cut at each CR LF. A lone CR or LF
     // stays inside its piece.
     std::vector<std::string_view> cutLines(std::string_view text, std::string& buffer)
@@ -131,7 +125,7 @@ namespace {
             for (char c : line) {
                 if (c == ' ')
                     continue;
-                if (!isHexDigit(c) && c != '?')
+                if (!format::isCodeCharacter(c))
                     return reject(EntryField::Codes, { "The game shark code contains invalid characters." });
                 packed.push_back(c);
             }
@@ -176,7 +170,8 @@ namespace {
                         { quoted(line,
                             " does not match with the number of wild "
                             "cards in the Game Shark code.") });
-                if (!std::all_of(line.begin() + 1, line.end(), [](char c) { return isHexDigit(c) || c == '-'; }))
+                if (!std::all_of(
+                        line.begin() + 1, line.end(), [](char c) { return format::isHexDigit(c) || c == '-'; }))
                     return reject(focus,
                         { quoted(line, " contains invalid characters."), "It must be a valid range of hex codes." });
             } else if (line.front() == format::kValueLine) {
@@ -191,7 +186,7 @@ namespace {
                               " does not match with the number of wild "
                               "cards in the Game Shark code."),
                             "The value should be in the format $xxxxx description" });
-                if (!std::all_of(line.begin() + 1, line.begin() + blank, isHexDigit))
+                if (!std::all_of(line.begin() + 1, line.begin() + blank, format::isHexDigit))
                     return reject(focus, { quoted(line, " should have a valid hex code.") });
             } else {
                 return reject(focus,
@@ -223,10 +218,10 @@ namespace {
         int extensionLines = 0;
         if (auto r = checkExtensionLines(f.extensions, wildCards, f.codesEnabled, extensionLines))
             return r;
-        if (f.extensionsOnly && (f.extensions.empty() || extensionLines == 0))
+        if (f.kind == RecordKind::ExtensionList && (f.extensions.empty() || extensionLines == 0))
             return reject(EntryField::Extensions, { "You should provide a list of extension codes." });
 
-        if (f.joker) {
+        if (isJoker(f.kind)) {
             if (wildCards == 0)
                 return reject(
                     EntryField::Codes, { "You have specified a joker code.", "You should specify a wild card." });

@@ -2,20 +2,14 @@
 // writes them, as a pure function of the fields. The window shows the message and moves the focus.
 #pragma once
 
+#include "edit/CheatRecord.h"
+
 #include <string>
 
 namespace zam {
 
 // The box that must take the focus after a rejection.
 enum class EntryField { None, GameName, ID, Description, Comments, Codes, Extensions };
-
-// The edit fields as the window reads them (bytes, Windows-1252; multi-line boxes use CR LF).
-struct EntryFields {
-    std::string title, id, description, comment, codes, extensions;
-    bool codesEnabled = true; // txtCodes enabled: the entry is a cheat; disabled: a list of code extensions
-    bool extensionsOnly = false; // chkExtensions checked
-    bool joker = false; // chkJoker checked
-};
 
 struct EntryValidation {
     bool valid = false;

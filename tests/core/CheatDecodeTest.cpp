@@ -14,10 +14,9 @@ void PrintTo(const DecodedCheat& c, std::ostream* os)
 {
     *os << "{gameFound=" << c.gameFound << " title=" << testing::PrintToString(c.title)
         << " id=" << testing::PrintToString(c.id) << " recordFound=" << c.recordFound
-        << " extensionsOnly=" << c.extensionsOnly << " joker=" << c.joker << " reversed=" << c.reversed
-        << " description=" << testing::PrintToString(c.description) << " comment=" << testing::PrintToString(c.comment)
-        << " codes=" << testing::PrintToString(c.codes) << " extensions=" << testing::PrintToString(c.extensions)
-        << "}";
+        << " kind=" << static_cast<int>(c.kind) << " description=" << testing::PrintToString(c.description)
+        << " comment=" << testing::PrintToString(c.comment) << " codes=" << testing::PrintToString(c.codes)
+        << " extensions=" << testing::PrintToString(c.extensions) << "}";
 }
 
 namespace {
@@ -102,21 +101,20 @@ namespace {
         add("wild cards with range and value lines", kRacer, kRacerKey, "Select Car", c);
 
         c = racerRecord();
-        c.extensionsOnly = true;
+        c.kind = RecordKind::ExtensionList;
         c.description = "Car Names";
         c.extensions = "$00 First car\r\n$01 Second car\r\n";
         add("list of code extensions", kRacer, kRacerKey, "Car Names", c);
 
         c = racerRecord();
-        c.joker = true;
+        c.kind = RecordKind::JokerNormal;
         c.description = "Super Speed";
         c.comment = "Hold the chosen buttons";
         c.codes = "D0054321 ????\r\n80065432 0100\r\n";
         add("normal joker", kRacer, kRacerKey, "Super Speed", c);
 
         c = racerRecord();
-        c.joker = true;
-        c.reversed = true;
+        c.kind = RecordKind::JokerReversed;
         c.description = "Slow Motion";
         c.codes = "D0054321 ????\r\n80065432 0001\r\n";
         add("reversed joker", kRacer, kRacerKey, "Slow Motion", c);
@@ -165,7 +163,7 @@ namespace {
 
         c = gameOnly;
         c.recordFound = true;
-        c.extensionsOnly = true;
+        c.kind = RecordKind::ExtensionList;
         c.description = "Names";
         c.comment = "kept";
         c.extensions = "$01 One\r\n$02 Two\r\n";
@@ -174,8 +172,7 @@ namespace {
 
         c = gameOnly;
         c.recordFound = true;
-        c.joker = true;
-        c.reversed = true;
+        c.kind = RecordKind::JokerReversed;
         c.description = "Names";
         c.codes = "800A0000 0001\r\n";
         c.extensions = "$01 One\r\n";

@@ -20,6 +20,50 @@ namespace {
         std::string expected;
     };
 
+    // The fields as typed (blanks around them, lower-case id, raw code lines) give the record that
+    // the window writes, whatever the kind.
+    TEST(CheatEncode, ComposeEntryTrimsFormatsAndComposes)
+    {
+        struct Case {
+            const char* name;
+            EntryFields fields;
+            ComposedEntry expected;
+        };
+        const Case cases[] = {
+            { "plain cheat with comment",
+                { "  Racer ", " slus-01234  ", " Lives ", " keep ", "80010000 0003\n", "", true, RecordKind::Plain },
+                { "Racer", "SLUS-01234", "Racer#SLUS-01234", "Lives", "\"Lives\r\n.keep\r\n80010000 0003\r\n" } },
+            { "list of extensions, empty comment",
+                { "Racer", "sles-00001", "Cars", "  ", "", "00 First\n?01-02", false, RecordKind::ExtensionList },
+                { "Racer", "SLES-00001", "Racer#SLES-00001", "Cars", "&Cars\r\n$00 First\r\n?01-02\r\n" } },
+            { "reversed joker",
+                { "Racer", "SLPS-00002", "Slow", "", "d0054321 ????", "", true, RecordKind::JokerReversed },
+                { "Racer", "SLPS-00002", "Racer#SLPS-00002", "Slow", "\247R Slow\r\nD0054321 ????\r\n" } },
+        };
+        for (const Case& tc : cases) {
+            const ComposedEntry entry = composeEntry(tc.fields);
+            EXPECT_EQ(entry.title, tc.expected.title) << tc.name;
+            EXPECT_EQ(entry.id, tc.expected.id) << tc.name;
+            EXPECT_EQ(entry.key, tc.expected.key) << tc.name;
+            EXPECT_EQ(entry.description, tc.expected.description) << tc.name;
+            EXPECT_EQ(entry.record, tc.expected.record) << tc.name;
+        }
+    }
+
+    TEST(CheatEncode, GameKeysSplitAtTheFirstHash)
+    {
+        const struct {
+            std::string_view key, title, id;
+        } cases[] = { { "Racer#SLUS-01234", "Racer", "SLUS-01234" }, { "Racer#", "Racer", "" },
+            { "No id", "No id", "" }, { "A#B#C", "A", "B#C" } };
+        for (const auto& tc : cases) {
+            const GameHeader split = splitGameKey(tc.key);
+            EXPECT_EQ(split.title, tc.title) << tc.key;
+            EXPECT_EQ(split.id, tc.id) << tc.key;
+        }
+        EXPECT_EQ(normalizeGameId("  slus-01234 "), "SLUS-01234");
+    }
+
     TEST(CheatEncode, FormatCodesKeepsTwelveCodeCharacters)
     {
         const TextCase cases[] = {
@@ -235,9 +279,8 @@ namespace {
             for (const CheatEntry& entry : listCheats(block)) {
                 const DecodedCheat fields = decodeCheat(block, key, entry.description);
                 ASSERT_TRUE(fields.recordFound) << key << " / " << entry.description;
-                const std::string record = composeRecord(
-                    recordKindFor(fields.joker, !fields.reversed, fields.extensionsOnly), fields.description,
-                    fields.comment, formatCodes(fields.codes), formatExtensions(fields.extensions));
+                const std::string record = composeRecord(fields.kind, fields.description, fields.comment,
+                    formatCodes(fields.codes), formatExtensions(fields.extensions));
                 std::string copy = block;
                 const Removal removal = removeCheatText(copy, key, entry.description);
                 ASSERT_EQ(placeRecord(copy, key, removal.position, record), Placement::InPlace)

@@ -17,7 +17,7 @@ namespace {
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // Shows every cheat of every game as the window would and runs the entry checks on the fields.
@@ -41,9 +41,8 @@ std::size_t expectEveryRecordValid(const std::string& text)
             fields.comment = cheat.comment;
             fields.codes = cheat.codes;
             fields.extensions = cheat.extensions;
-            fields.codesEnabled = !cheat.extensionsOnly;
-            fields.extensionsOnly = cheat.extensionsOnly;
-            fields.joker = cheat.joker;
+            fields.codesEnabled = cheat.kind != zam::RecordKind::ExtensionList;
+            fields.kind = cheat.kind;
             const zam::EntryValidation result = zam::validateEntry(fields);
             EXPECT_TRUE(result.valid) << key << " / " << entry.description << ": " << result.message;
             if (!result.valid)

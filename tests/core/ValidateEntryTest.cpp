@@ -63,7 +63,7 @@ EntryFields extensionList(std::string extensions)
 {
     EntryFields f = cheat("", std::move(extensions));
     f.codesEnabled = false;
-    f.extensionsOnly = true;
+    f.kind = zam::RecordKind::ExtensionList;
     return f;
 }
 
@@ -71,7 +71,7 @@ EntryFields extensionList(std::string extensions)
 EntryFields joker(std::string codes, std::string extensions = "")
 {
     EntryFields f = cheat(std::move(codes), std::move(extensions));
-    f.joker = true;
+    f.kind = zam::RecordKind::JokerNormal;
     return f;
 }
 
