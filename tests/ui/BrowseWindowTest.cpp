@@ -97,7 +97,7 @@ void typeText(QWidget* box, const QString& text)
 
 QByteArray dbText(const Editor& editor)
 {
-    return QByteArray::fromStdString(editor.window->database().text);
+    return QByteArray::fromStdString(editor.window->document().flatText());
 }
 
 const QString kDisclaimer = QStringLiteral("VERY IMPORTANT: (Please read)\r\n"
@@ -227,7 +227,7 @@ void BrowseWindowTest::missingOrEmptyDatabaseOffersTheOpenDialog()
     QCOMPARE(editor.list("lstGames").count(), games);
     QCOMPARE(editor.list("lstCheats").count(), 0);
     if (games == 0) {
-        QVERIFY(editor.window->database().text.empty());
+        QVERIFY(editor.window->document().flatText().empty());
         QVERIFY(editor.window->currentPath().isEmpty());
     } else {
         QCOMPARE(dbText(editor), sampleDatabase());

@@ -492,7 +492,7 @@ void EditWindowTest::validationShowsMessageAndMovesFocus()
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     // Nothing was written and the adding state stays for the correction.
     QVERIFY(!e.window->isModified());
-    QCOMPARE(QByteArray::fromStdString(e.window->database().text), kDatabase);
+    QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), kDatabase);
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
     QCOMPARE(ui.lstCheats.texts(), (QStringList { "Alpha", "Levels", "Beta" }));
 }
@@ -1040,7 +1040,7 @@ void EditWindowTest::deleteGameCutsBlock()
         QVERIFY(!ui.lstGames.hasSelection());
         QCOMPARE(ui.lstCheats.count(), 0);
         QVERIFY(ui.lstCheats->toolTip().isEmpty());
-        QVERIFY(e.window->database().workingCopy.empty());
+        QVERIFY(e.window->document().workingCopy().empty());
     } else {
         QVERIFY(!e.window->isModified());
     }

@@ -76,18 +76,12 @@ QString describe(const std::vector<ModalWatch::Seen>& seen)
     return out.join(QStringLiteral("; "));
 }
 
-// A window whose write stops half-way through the text, as a full disk would.
-class FailingWriteEditor : public formZAMEditor {
-public:
-    using formZAMEditor::formZAMEditor;
-
-protected:
-    bool writeBytes(QSaveFile& file, const std::string& bytes) override
-    {
-        file.write(bytes.data(), qint64(bytes.size() / 2));
-        return false;
-    }
-};
+// A write that stops half-way through the text, as a full disk would.
+bool writeHalfThenFail(QSaveFile& file, std::string_view piece)
+{
+    file.write(piece.data(), qint64(piece.size() / 2));
+    return false;
+}
 
 } // namespace
 
@@ -140,7 +134,7 @@ void SaveWindowTest::saveMakesSureOfEndLine()
     QCOMPARE(readFile(e.path()), saved);
     QVERIFY(!e.window->isModified());
     // The end line stays in the text until the next load.
-    QCOMPARE(QByteArray::fromStdString(e.window->database().text), saved);
+    QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), saved);
 }
 
 // Save writes to the existing file without a question; the lists and the working copy stay, so
@@ -259,9 +253,10 @@ void SaveWindowTest::writeFailingPartWayKeepsOldFile()
     const QString path = dir.filePath(QStringLiteral("codelist.inf"));
     const QByteArray original = sampleDatabase();
     QVERIFY(writeFile(path, original));
-    FailingWriteEditor window(dir.path());
+    formZAMEditor window(dir.path());
+    window.databaseFile().setPieceWriter(writeHalfThenFail);
     window.Form_Load();
-    QCOMPARE(QByteArray::fromStdString(window.database().text), original);
+    QCOMPARE(QByteArray::fromStdString(window.document().flatText()), original);
 
     const List games(child<QAbstractItemView>(&window, "lstGames"));
     games.setCurrentRow(0);
