@@ -1,0 +1,519 @@
+// The loaded database as a sequence of pieces: the leading lines, then each game block with the
+// bytes that follow it up to the next header line (its gap: an end line and what comes after it,
+// or an unfinished last line). An unedited piece is a view into the loaded file; an edited one
+// owns its bytes. Every change is made by re-reading the changed stretch of text as the flat text
+// would be read, so the pieces always cut the text where its own lines say.
+#include "edit/Document.h"
+
+#include "store/Bytes.h"
+#include "store/DatabaseText.h"
+#include "store/Format.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+#include <utility>
+
+namespace zam {
+
+namespace {
+
+    class Piece {
+    public:
+        std::string_view text() const { return view_; }
+        void setView(std::string_view view)
+        {
+            own_.reset();
+            view_ = view;
+        }
+        // Keeps the view when the bytes did not change, so that unedited bytes stay in the file.
+        void assign(std::string_view bytes)
+        {
+            if (view_ == bytes)
+                return;
+            own_ = std::make_unique<std::string>(bytes);
+            view_ = *own_;
+        }
+
+    private:
+        std::unique_ptr<std::string> own_; // a heap string, so that moving the piece keeps the view
+        std::string_view view_;
+    };
+
+    struct Game {
+        Piece block; // the header line up to the next header line, the end line or the last CR LF
+        Piece gap; // from there up to the next header line
+        std::string header; // the header line, held apart so that listing reads no block
+        std::size_t pos = 0; // its place among the games
+        std::string_view key() const { return std::string_view(header).substr(1); }
+    };
+
+    // Where the games of a text start and end, found as the flat text is read line by line.
+    struct GameBounds {
+        std::size_t blockBegin, blockEnd, gapEnd;
+    };
+    struct Segments {
+        std::size_t leadEnd = 0; // the lines before the first header line
+        std::vector<GameBounds> games;
+    };
+
+    Segments scanSegments(std::string_view text)
+    {
+        Segments out;
+        out.leadEnd = text.size();
+        LineScanner lines(text);
+        bool inBlock = false;
+        std::size_t complete = 0;
+        while (lines.next()) {
+            const std::string_view line = lines.line();
+            if (isHeaderLine(line)) {
+                if (out.games.empty()) {
+                    out.leadEnd = lines.begin();
+                } else {
+                    if (inBlock)
+                        out.games.back().blockEnd = lines.begin();
+                    out.games.back().gapEnd = lines.begin();
+                }
+                out.games.push_back({ lines.begin(), npos, npos });
+                inBlock = true;
+            } else if (inBlock && isEndLine(line)) {
+                out.games.back().blockEnd = lines.begin();
+                inBlock = false;
+            }
+            complete = lines.after();
+        }
+        if (!out.games.empty()) {
+            if (inBlock)
+                out.games.back().blockEnd = complete;
+            out.games.back().gapEnd = text.size();
+        }
+        return out;
+    }
+
+    bool startsWithHeaderLine(std::string_view text)
+    {
+        return isHeaderLine(text) && text.find(format::kCrLf) != npos;
+    }
+
+    std::string_view firstLine(std::string_view text)
+    {
+        return text.substr(0, text.find(format::kCrLf));
+    }
+
+} // namespace
+
+struct Document::Impl {
+    std::string buffer; // the loaded file; unedited pieces point into it
+    Piece lead;
+    std::vector<std::unique_ptr<Game>> games; // in file order
+    struct IndexEntry {
+        Game* first; // the first game in file order with this header
+        std::size_t count;
+    };
+    // Keyed by a view of the header of the entry's first game.
+    std::unordered_map<std::string_view, IndexEntry> index;
+
+    std::string workingCopy;
+    std::string currentKey;
+    bool modified = false;
+
+    Game* find(std::string_view key) const
+    {
+        if (key.find(format::kCrLf) != npos)
+            return nullptr;
+        if (auto it = index.find(key); it != index.end())
+            return it->second.first;
+        // A header without a second "#" lists with an empty id, so its key is title + "#".
+        if (!key.empty() && key.back() == format::kHeader) {
+            const std::string_view title = key.substr(0, key.size() - 1);
+            if (title.find(format::kHeader) == npos)
+                if (auto it = index.find(title); it != index.end())
+                    return it->second.first;
+        }
+        return nullptr;
+    }
+
+    void indexAdd(Game* game)
+    {
+        const auto it = index.find(game->key());
+        if (it == index.end()) {
+            index.emplace(game->key(), IndexEntry { game, 1 });
+            return;
+        }
+        IndexEntry entry = it->second;
+        ++entry.count;
+        if (game->pos < entry.first->pos) {
+            index.erase(it);
+            entry.first = game;
+            index.emplace(game->key(), entry);
+        } else {
+            it->second = entry;
+        }
+    }
+
+    // For a game that is no longer among the games.
+    void indexRemove(const Game* game)
+    {
+        const auto it = index.find(game->key());
+        IndexEntry entry = it->second;
+        index.erase(it);
+        if (--entry.count == 0)
+            return;
+        if (entry.first == game) {
+            // Only equal headers get here: the next of them in file order takes over.
+            for (const auto& other : games)
+                if (other->header == game->header) {
+                    entry.first = other.get();
+                    break;
+                }
+        }
+        index.emplace(entry.first->key(), entry);
+    }
+
+    // Replaces the games [first, last) (with the leading lines when withLead) by what `text` reads
+    // as. The stretch grows until its ends are where the flat text's reading would be the same with
+    // or without the change: it starts with a header line (or at the start of the text) and ends
+    // with CR LF (or at the end of the text). A game whose header is read again keeps its object,
+    // so that references to it stay valid.
+    void resplit(std::size_t first, std::size_t last, bool withLead, std::string text)
+    {
+        if (!withLead && !startsWithHeaderLine(text)) {
+            if (first > 0) {
+                --first;
+                const Game& before = *games[first];
+                std::string joined;
+                joined.reserve(before.block.text().size() + before.gap.text().size() + text.size());
+                joined.append(before.block.text()).append(before.gap.text()).append(text);
+                text = std::move(joined);
+            } else {
+                text.insert(0, lead.text());
+                withLead = true;
+            }
+        }
+        while (!text.ends_with(format::kCrLf) && last < games.size()) {
+            text.append(games[last]->block.text()).append(games[last]->gap.text());
+            ++last;
+        }
+
+        const Segments segments = scanSegments(text);
+        std::vector<std::unique_ptr<Game>> old(std::make_move_iterator(games.begin() + std::ptrdiff_t(first)),
+            std::make_move_iterator(games.begin() + std::ptrdiff_t(last)));
+        std::vector<std::unique_ptr<Game>> fresh;
+        std::vector<Game*> created;
+        fresh.reserve(segments.games.size());
+        std::size_t reuseFrom = 0;
+        const std::string_view all = text;
+        for (const GameBounds& bounds : segments.games) {
+            const std::string_view header = firstLine(all.substr(bounds.blockBegin));
+            std::unique_ptr<Game> game;
+            for (std::size_t k = reuseFrom; k < old.size(); ++k)
+                if (old[k] && old[k]->header == header) {
+                    game = std::move(old[k]);
+                    reuseFrom = k + 1;
+                    break;
+                }
+            if (!game) {
+                game = std::make_unique<Game>();
+                game->header = header;
+                created.push_back(game.get());
+            }
+            game->block.assign(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
+            game->gap.assign(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
+            fresh.push_back(std::move(game));
+        }
+        if (withLead)
+            lead.assign(all.substr(0, segments.leadEnd));
+
+        const auto at = games.erase(games.begin() + std::ptrdiff_t(first), games.begin() + std::ptrdiff_t(last));
+        games.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        for (std::size_t i = first; i < games.size(); ++i)
+            games[i]->pos = i;
+        for (const auto& gone : old)
+            if (gone)
+                indexRemove(gone.get());
+        for (Game* game : created)
+            indexAdd(game);
+    }
+
+    // Puts bytes in where a new game's header goes: before the first header line; with no header,
+    // before the end line; otherwise at the end of the text, after a CR LF if its last line lacks one.
+    void insertNewGame(std::string_view bytes)
+    {
+        if (!games.empty()) {
+            resplit(0, 0, false, std::string(bytes));
+            return;
+        }
+        std::string text(lead.text());
+        zam::insertNewGame(text, bytes);
+        resplit(0, 0, true, std::move(text));
+    }
+
+    // Appends bytes at the very end of the text.
+    void append(std::string_view bytes)
+    {
+        if (games.empty()) {
+            std::string text(lead.text());
+            resplit(0, 0, true, text.append(bytes));
+            return;
+        }
+        const Game& last = *games.back();
+        std::string text;
+        text.reserve(last.block.text().size() + last.gap.text().size() + bytes.size());
+        text.append(last.block.text()).append(last.gap.text()).append(bytes);
+        resplit(games.size() - 1, games.size(), false, std::move(text));
+    }
+
+    // Up to n bytes from the end of the text.
+    std::string tail(std::size_t n) const
+    {
+        std::string out;
+        const auto take = [&](std::string_view piece) {
+            const std::size_t k = std::min(n - out.size(), piece.size());
+            out.insert(0, piece.substr(piece.size() - k));
+            return out.size() == n;
+        };
+        for (auto it = games.rbegin(); it != games.rend(); ++it)
+            if (take((*it)->gap.text()) || take((*it)->block.text()))
+                return out;
+        take(lead.text());
+        return out;
+    }
+
+    template <typename Fn> void forEachPiece(Fn fn) const
+    {
+        fn(lead.text());
+        for (const auto& game : games) {
+            fn(game->block.text());
+            fn(game->gap.text());
+        }
+    }
+
+    void store()
+    {
+        if (currentKey.empty() || !modified || workingCopy.empty())
+            return;
+        Game* game = find(currentKey);
+        if (!game) {
+            insertNewGame(workingCopy);
+            return;
+        }
+        if (game->block.text() == workingCopy)
+            return;
+        std::string text;
+        text.reserve(workingCopy.size() + game->gap.text().size());
+        text.append(workingCopy).append(game->gap.text());
+        resplit(game->pos, game->pos + 1, false, std::move(text));
+    }
+};
+
+Document::Document()
+    : d(std::make_unique<Impl>())
+{
+}
+
+Document::~Document() = default;
+
+void Document::load(std::string bytes)
+{
+    d = std::make_unique<Impl>();
+    d->buffer = std::move(bytes);
+    const std::string_view all = d->buffer;
+    const Segments segments = scanSegments(all);
+    d->lead.setView(all.substr(0, segments.leadEnd));
+    d->games.reserve(segments.games.size());
+    d->index.reserve(segments.games.size());
+    for (const GameBounds& bounds : segments.games) {
+        auto game = std::make_unique<Game>();
+        game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
+        game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
+        game->header = firstLine(game->block.text());
+        game->pos = d->games.size();
+        // In file order, so the first of equal headers is the one already there.
+        auto [it, added] = d->index.try_emplace(game->key(), Impl::IndexEntry { game.get(), 1 });
+        if (!added)
+            ++it->second.count;
+        d->games.push_back(std::move(game));
+    }
+}
+
+bool Document::modified() const
+{
+    return d->modified;
+}
+
+void Document::markSaved()
+{
+    d->modified = false;
+}
+
+GameRefListing Document::listGames(std::string_view filter, const GameProgress& progress)
+{
+    d->store();
+    d->workingCopy.clear();
+    GameRefListing listing;
+    listing.games.reserve(d->games.size());
+    for (const auto& game : d->games) {
+        ++listing.seen;
+        if (progress)
+            progress(listing.seen);
+        if (filter.empty() || containsNoCase(game->header, filter))
+            listing.games.push_back(GameRef(game.get()));
+    }
+    return listing;
+}
+
+std::string_view Document::title(GameRef game) const
+{
+    return splitGameKey(static_cast<const Game*>(game.block_)->key()).title;
+}
+
+std::string_view Document::id(GameRef game) const
+{
+    return splitGameKey(static_cast<const Game*>(game.block_)->key()).id;
+}
+
+std::string Document::key(GameRef game) const
+{
+    const GameHeader split = splitGameKey(static_cast<const Game*>(game.block_)->key());
+    return makeGameKey(split.title, split.id);
+}
+
+GameRef Document::findGame(std::string_view key) const
+{
+    return GameRef(d->find(key));
+}
+
+std::size_t Document::gameCount() const
+{
+    return d->games.size();
+}
+
+bool Document::selectGame(std::string_view key)
+{
+    d->store();
+    d->currentKey = key;
+    const Game* game = d->find(key);
+    if (!game) {
+        std::string header;
+        header.reserve(key.size() + 3);
+        header.append(1, format::kHeader).append(key).append(format::kCrLf);
+        d->insertNewGame(header);
+        d->workingCopy.clear();
+        d->modified = true;
+        return false;
+    }
+    d->workingCopy = game->block.text();
+    return true;
+}
+
+const std::string& Document::currentKey() const
+{
+    return d->currentKey;
+}
+
+const std::string& Document::workingCopy() const
+{
+    return d->workingCopy;
+}
+
+void Document::storeWorkingCopy()
+{
+    d->store();
+}
+
+std::vector<CheatEntry> Document::listCheats(const CheatProgress& progress) const
+{
+    return zam::listCheats(d->workingCopy, progress);
+}
+
+DecodedCheat Document::decodeCheat(std::string_view description) const
+{
+    return zam::decodeCheat(d->workingCopy, d->currentKey, description);
+}
+
+Removal Document::removeCheat(std::string_view key, std::string_view description)
+{
+    if (zam::findGame(d->workingCopy, key) == npos)
+        return {};
+    const Removal removal = removeCheatText(d->workingCopy, key, description);
+    d->modified = true;
+    return removal;
+}
+
+Placement Document::writeCheat(std::string_view key, std::string_view oldDescription, std::string_view record)
+{
+    if (key != d->currentKey || d->workingCopy.empty())
+        selectGame(key);
+    const Removal removal = removeCheat(key, oldDescription);
+    const Placement placement = placeRecord(d->workingCopy, key, removal.position, record);
+    d->modified = true;
+    return placement;
+}
+
+bool Document::deleteGame(std::string_view key)
+{
+    d->store();
+    const Game* game = d->find(key);
+    if (!game)
+        return false;
+    d->resplit(game->pos, game->pos + 1, false, std::string(game->gap.text()));
+    d->workingCopy.clear();
+    d->modified = true;
+    return true;
+}
+
+void Document::prepareSave()
+{
+    d->store();
+    const std::string_view endTail = format::kEndTail;
+    const std::string tail = d->tail(endTail.size());
+    if (tail.size() == endTail.size() && equalsNoCase(tail, endTail))
+        return;
+    std::string missing;
+    if (!tail.ends_with(format::kCrLf))
+        missing.append(format::kCrLf);
+    missing.append(format::kEndLine).append(format::kCrLf);
+    d->append(missing);
+}
+
+bool Document::writeTo(const ByteSink& sink) const
+{
+    // Views that follow each other in the loaded file go out as one write.
+    std::string_view pending;
+    bool ok = true;
+    d->forEachPiece([&](std::string_view piece) {
+        if (!ok || piece.empty())
+            return;
+        if (!pending.empty() && pending.data() + pending.size() == piece.data()) {
+            pending = std::string_view(pending.data(), pending.size() + piece.size());
+            return;
+        }
+        if (!pending.empty())
+            ok = sink(pending);
+        pending = piece;
+    });
+    if (ok && !pending.empty())
+        ok = sink(pending);
+    return ok;
+}
+
+std::size_t Document::size() const
+{
+    std::size_t total = 0;
+    d->forEachPiece([&total](std::string_view piece) { total += piece.size(); });
+    return total;
+}
+
+std::string Document::flatText() const
+{
+    Database db;
+    db.text.reserve(size());
+    d->forEachPiece([&db](std::string_view piece) { db.text.append(piece); });
+    db.workingCopy = d->workingCopy;
+    db.currentKey = d->currentKey;
+    db.modified = d->modified;
+    storeGameBlock(db);
+    return std::move(db.text);
+}
+
+} // namespace zam
