@@ -117,6 +117,8 @@ class BrowseWindowTest : public QObject {
 private slots:
     // Loading
     void disclaimerIsShownOncePerUser();
+    void databasePathReplacesCodelist_data();
+    void databasePathReplacesCodelist();
     void missingOrEmptyDatabaseOffersTheOpenDialog_data();
     void missingOrEmptyDatabaseOffersTheOpenDialog();
     void fileOpenAsksAboutUnsavedChanges_data();
@@ -191,6 +193,39 @@ void BrowseWindowTest::disclaimerIsShownOncePerUser()
     second.Form_Load();
     QVERIFY2(watch.seen().empty(), "the same user sees the disclaimer once");
     QCOMPARE(List(child<QAbstractItemView>(&second, "lstGames")).count(), int(kSampleTitles.size()));
+}
+
+void BrowseWindowTest::databasePathReplacesCodelist_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("the named file is loaded") << true;
+    QTest::newRow("a missing named file offers the open dialog") << false;
+}
+
+// A path given before start-up (the command line's) is loaded instead of codelist.inf.
+void BrowseWindowTest::databasePathReplacesCodelist()
+{
+    QFETCH(bool, fileExists);
+
+    Editor editor(sampleDatabase(), false);
+    const QString other = editor.dir.filePath(QStringLiteral("other.inf"));
+    if (fileExists)
+        QVERIFY(writeFile(other, crlfLines({ "#Other Game#SLES-11111", "\"Other Cheat", "80010000 0001" })));
+    editor.window->setDatabasePath(other);
+
+    ModalWatch watch({ ModalWatch::file(QString()) });
+    editor.window->Form_Load();
+
+    if (fileExists) {
+        QVERIFY(watch.seen().empty());
+        QCOMPARE(editor.list("lstGames").texts(), QStringList { "Other Game" });
+        QCOMPARE(editor.window->currentPath(), other);
+    } else {
+        QCOMPARE(watch.seen().size(), std::size_t(1));
+        QCOMPARE(watch.seen().front().title, QStringLiteral("Open Cheat Database"));
+        QCOMPARE(editor.list("lstGames").count(), 0);
+        QVERIFY(editor.window->currentPath().isEmpty());
+    }
 }
 
 void BrowseWindowTest::missingOrEmptyDatabaseOffersTheOpenDialog_data()
@@ -429,6 +464,11 @@ void BrowseWindowTest::gameListLineScan()
     QCOMPARE(games->toolTip(), QStringLiteral("%1 games listed").arg(titles.size()));
     QCOMPARE(games.currentRow(), -1);
 
+    for (int row = 0; row < games.count(); ++row) {
+        const QString tip = ids[row].isEmpty() ? titles[row] : titles[row] + QLatin1Char('\n') + ids[row];
+        QCOMPARE(games.toolTip(row), tip);
+    }
+
     // Selecting never puts a header into the text.
     for (int row = 0; row < games.count(); ++row) {
         games.setCurrentRow(row);
@@ -663,6 +703,8 @@ void BrowseWindowTest::sampleGameListsItsCheatsLocked()
     QCOMPARE(cheatList.texts(), cheats);
     QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
     QCOMPARE(cheatList.currentRow(), -1);
+    for (int i = 0; i < cheatList.count(); ++i)
+        QCOMPARE(cheatList.toolTip(i), cheats[i]);
 
     auto* title = editor.get<QLineEdit>("txtGameName");
     auto* id = editor.get<QLineEdit>("txtID");

@@ -413,6 +413,7 @@ private slots:
     void deleteGameWithoutSelection_data();
     void deleteGameWithoutSelection();
     void deleteGameStoresWorkingCopyFirst();
+    void deleteOneOfTwoEqualHeaders();
 
     void randomEditsSurviveSaveAndReload();
 };
@@ -1048,6 +1049,29 @@ void EditWindowTest::deleteGameCutsBlock()
     QCOMPARE(readFile(e.path()), saved);
 }
 
+// Two games with the same header are one game to every command: the first block is the one
+// shown and the one deleted, whichever row was selected, and the row left lists the second block.
+void EditWindowTest::deleteOneOfTwoEqualHeaders()
+{
+    const QByteArray first = QByteArrayLiteral("#Twin#SLUS-00001\r\n\"A\r\n80000001 0001\r\n");
+    const QByteArray second = QByteArrayLiteral("#Twin#SLUS-00001\r\n\"B\r\n80000002 0002\r\n");
+    Editor e(first + second);
+    Ui ui(e);
+    ui.lstGames.setCurrentRow(1);
+    QCOMPARE(ui.lstCheats.texts(), QStringList { "A" });
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    triggerAction(e.window.get(), "mnuEditDelete");
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(ui.lstGames.texts(), QStringList { "Twin" });
+    QCOMPARE(ui.lstIDs.texts(), QStringList { "SLUS-00001" });
+    ui.lstGames.setCurrentRow(0);
+    QCOMPARE(ui.lstCheats.texts(), QStringList { "B" });
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), second + ".end\r\n");
+}
+
 void EditWindowTest::deleteGameWithoutSelection_data()
 {
     QTest::addColumn<bool>("deleteKey");
@@ -1103,7 +1127,8 @@ void EditWindowTest::deleteGameStoresWorkingCopyFirst()
 }
 
 // ---------------------------------------------------------------------------------------------
-// A long seeded sequence of edits through the controls, checked against a model after a save.
+// A seeded sequence of edits through the controls, checked against a model after a save; the
+// document's own tests run a longer one below the window.
 
 void EditWindowTest::randomEditsSurviveSaveAndReload()
 {
@@ -1140,7 +1165,7 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
         return true;
     };
 
-    const int steps = 400;
+    const int steps = 150;
     for (int step = 0; step < steps; ++step) {
         const unsigned action = rng() % 100;
         const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);

@@ -157,6 +157,7 @@ public:
 
     int count() const { return m_view->model()->rowCount(); }
     QString text(int row) const { return m_view->model()->index(row, 0).data().toString(); }
+    QString toolTip(int row) const { return m_view->model()->index(row, 0).data(Qt::ToolTipRole).toString(); }
     QStringList texts() const
     {
         QStringList out;
