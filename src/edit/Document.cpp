@@ -43,9 +43,12 @@ namespace {
     struct Game {
         Piece block; // the header line up to the next header line, the end line or the last CR LF
         Piece gap; // from there up to the next header line
-        std::string header; // the header line, held apart so that listing reads no block
+        std::string_view header; // the header line, in the loaded file or in ownHeader
+        std::string_view lowerHeader; // the same in small letters, for the game list's filter
+        // For a game that came with an edit: its header, then the same in small letters.
+        std::unique_ptr<std::string> ownHeaders;
         std::size_t pos = 0; // its place among the games
-        std::string_view key() const { return std::string_view(header).substr(1); }
+        std::string_view key() const { return header.substr(1); }
     };
 
     // Where the games of a text start and end, found as the flat text is read line by line.
@@ -106,6 +109,10 @@ struct Document::Impl {
     std::string buffer; // the loaded file; unedited pieces point into it
     Piece lead;
     std::vector<std::unique_ptr<Game>> games; // in file order
+    // The header of each game in small letters, side by side with `games`: the game list reads
+    // only these, which lie close together, and compares them with a plain search.
+    std::vector<std::string_view> lowerHeaders;
+    std::string loadedLowerHeaders; // those of the loaded games, one after the other
     struct IndexEntry {
         Game* first; // the first game in file order with this header
         std::size_t count;
@@ -214,7 +221,9 @@ struct Document::Impl {
                 }
             if (!game) {
                 game = std::make_unique<Game>();
-                game->header = header;
+                game->ownHeaders = std::make_unique<std::string>(std::string(header) + toLowerAscii(header));
+                game->header = std::string_view(*game->ownHeaders).substr(0, header.size());
+                game->lowerHeader = std::string_view(*game->ownHeaders).substr(header.size());
                 created.push_back(game.get());
             }
             game->block.assign(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
@@ -224,10 +233,23 @@ struct Document::Impl {
         if (withLead)
             lead.assign(all.substr(0, segments.leadEnd));
 
-        const auto at = games.erase(games.begin() + std::ptrdiff_t(first), games.begin() + std::ptrdiff_t(last));
-        games.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-        for (std::size_t i = first; i < games.size(); ++i)
+        // As many games as before (an edit that adds no header) leave every other game in place;
+        // otherwise the games after the stretch move, which is one move of pointers.
+        if (fresh.size() == last - first) {
+            std::move(fresh.begin(), fresh.end(), games.begin() + std::ptrdiff_t(first));
+            last = first + fresh.size();
+        } else {
+            const auto at = games.erase(games.begin() + std::ptrdiff_t(first), games.begin() + std::ptrdiff_t(last));
+            games.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+            lowerHeaders.erase(
+                lowerHeaders.begin() + std::ptrdiff_t(first), lowerHeaders.begin() + std::ptrdiff_t(last));
+            lowerHeaders.insert(lowerHeaders.begin() + std::ptrdiff_t(first), fresh.size(), {});
+            last = games.size();
+        }
+        for (std::size_t i = first; i < last; ++i) {
             games[i]->pos = i;
+            lowerHeaders[i] = games[i]->lowerHeader;
+        }
         for (const auto& gone : old)
             if (gone)
                 indexRemove(gone.get());
@@ -320,18 +342,32 @@ void Document::load(std::string bytes)
     const std::string_view all = d->buffer;
     const Segments segments = scanSegments(all);
     d->lead.setView(all.substr(0, segments.leadEnd));
+
+    std::size_t headerBytes = 0;
+    for (const GameBounds& bounds : segments.games)
+        headerBytes += firstLine(all.substr(bounds.blockBegin)).size();
+    d->loadedLowerHeaders.reserve(headerBytes);
+    for (const GameBounds& bounds : segments.games)
+        for (const char c : firstLine(all.substr(bounds.blockBegin)))
+            d->loadedLowerHeaders.push_back(asciiLower(c));
+
     d->games.reserve(segments.games.size());
+    d->lowerHeaders.reserve(segments.games.size());
     d->index.reserve(segments.games.size());
+    std::size_t headerAt = 0;
     for (const GameBounds& bounds : segments.games) {
         auto game = std::make_unique<Game>();
         game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
         game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
         game->header = firstLine(game->block.text());
+        game->lowerHeader = std::string_view(d->loadedLowerHeaders).substr(headerAt, game->header.size());
+        headerAt += game->header.size();
         game->pos = d->games.size();
         // In file order, so the first of equal headers is the one already there.
         auto [it, added] = d->index.try_emplace(game->key(), Impl::IndexEntry { game.get(), 1 });
         if (!added)
             ++it->second.count;
+        d->lowerHeaders.push_back(game->lowerHeader);
         d->games.push_back(std::move(game));
     }
 }
@@ -350,14 +386,15 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
 {
     d->store();
     d->workingCopy.clear();
+    const std::string lowerFilter = toLowerAscii(filter);
     GameRefListing listing;
     listing.games.reserve(d->games.size());
-    for (const auto& game : d->games) {
+    for (std::size_t i = 0; i < d->games.size(); ++i) {
         ++listing.seen;
         if (progress)
             progress(listing.seen);
-        if (filter.empty() || containsNoCase(game->header, filter))
-            listing.games.push_back(GameRef(game.get()));
+        if (d->lowerHeaders[i].find(lowerFilter) != npos)
+            listing.games.push_back(GameRef(d->games[i].get()));
     }
     return listing;
 }

@@ -22,8 +22,9 @@
 
 namespace zam {
 
-// A game block of a document. Stays valid until that game is deleted or another text is loaded;
-// a listing holds these instead of copies of titles.
+// A game block of a document. Stays valid until that game is deleted or another text is loaded
+// (a stored working copy whose last line lacks its CR LF can swallow the next header line, which
+// deletes that game too); a listing holds these instead of copies of titles.
 class GameRef {
 public:
     GameRef() = default;

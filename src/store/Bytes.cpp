@@ -12,6 +12,14 @@ std::string toUpperAscii(std::string_view s)
     return out;
 }
 
+std::string toLowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = asciiLower(c);
+    return out;
+}
+
 std::string_view trimBlanks(std::string_view s)
 {
     const std::size_t first = s.find_first_not_of(' ');

@@ -17,6 +17,7 @@ inline char asciiLower(char c)
 }
 
 std::string toUpperAscii(std::string_view s);
+std::string toLowerAscii(std::string_view s);
 
 // Trimming removes blanks (spaces) only, never tabs.
 std::string_view trimBlanks(std::string_view s);

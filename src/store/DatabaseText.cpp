@@ -31,11 +31,7 @@ bool isEndLine(std::string_view line)
 
 GameHeader splitHeaderLine(std::string_view headerLine)
 {
-    std::string_view rest = headerLine.substr(std::min<std::size_t>(1, headerLine.size()));
-    const std::size_t hash = rest.find(format::kHeader);
-    if (hash == npos)
-        return { rest, {} };
-    return { rest.substr(0, hash), rest.substr(hash + 1) };
+    return splitGameKey(headerLine.substr(std::min<std::size_t>(1, headerLine.size())));
 }
 
 std::string makeGameKey(std::string_view title, std::string_view id)

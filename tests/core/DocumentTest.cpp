@@ -160,6 +160,28 @@ namespace {
         ASSERT_EQ(doc.listCheats().size(), listCheats(flat.db.workingCopy).size());
     }
 
+    // Every game of the flat text, and keys that only the special case or nothing finds, are found
+    // (or not) as findGame finds them, and a found game answers with its own header.
+    void expectSameFinds(const Document& doc, const FlatModel& flat)
+    {
+        std::vector<std::string> keys = { "Solo#", "Solo", "A#1#", "", "#" };
+        const GameListing games = zam::listGames(flat.db.text, "");
+        for (std::size_t i = 0; i < games.titles.size(); ++i)
+            keys.push_back(makeGameKey(games.titles[i], games.ids[i]));
+        for (const std::string& key : keys) {
+            const GameRef ref = doc.findGame(key);
+            const std::size_t at = findGame(flat.db.text, key);
+            ASSERT_EQ(ref.valid(), at != npos) << key;
+            if (!ref.valid())
+                continue;
+            const GameHeader header
+                = splitHeaderLine(std::string_view(flat.db.text).substr(at, lineAfter(flat.db.text, at) - 2 - at));
+            EXPECT_EQ(doc.title(ref), header.title) << key;
+            EXPECT_EQ(doc.id(ref), header.id) << key;
+        }
+        EXPECT_EQ(doc.gameCount(), games.seen);
+    }
+
     Op list(std::string filter = "")
     {
         return { Do::List, std::move(filter), {}, {} };
@@ -252,6 +274,7 @@ namespace {
                 SCOPED_TRACE(show(op));
                 apply(doc, flat, op);
                 expectSame(doc, flat);
+                expectSameFinds(doc, flat);
             }
             EXPECT_EQ(doc.flatText(), tc.expected);
         }
