@@ -56,11 +56,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(applicationIcon());
 
     formZAMEditor window(QApplication::applicationDirPath());
-#ifdef ZAM_WINDOW_TAKES_DATABASE_PATH
     const QStringList arguments = parser.positionalArguments();
     if (!arguments.isEmpty())
         window.setDatabasePath(arguments.constFirst());
-#endif
     window.Form_Load();
     window.show();
     return QApplication::exec();

@@ -181,8 +181,8 @@ struct Document::Impl {
     // as. The stretch grows until its ends are where the flat text's reading would be the same with
     // or without the change: it starts with a header line (or at the start of the text) and ends
     // with CR LF (or at the end of the text). A game whose header is read again keeps its object,
-    // so that references to it stay valid.
-    void resplit(std::size_t first, std::size_t last, bool withLead, std::string text)
+    // so that references to it stay valid; a game being deleted never takes another's place.
+    void resplit(std::size_t first, std::size_t last, bool withLead, std::string text, const Game* deleted = nullptr)
     {
         if (!withLead && !startsWithHeaderLine(text)) {
             if (first > 0) {
@@ -214,7 +214,7 @@ struct Document::Impl {
             const std::string_view header = firstLine(all.substr(bounds.blockBegin));
             std::unique_ptr<Game> game;
             for (std::size_t k = reuseFrom; k < old.size(); ++k)
-                if (old[k] && old[k]->header == header) {
+                if (old[k] && old[k].get() != deleted && old[k]->header == header) {
                     game = std::move(old[k]);
                     reuseFrom = k + 1;
                     break;
@@ -493,7 +493,7 @@ bool Document::deleteGame(std::string_view key)
     const Game* game = d->find(key);
     if (!game)
         return false;
-    d->resplit(game->pos, game->pos + 1, false, std::string(game->gap.text()));
+    d->resplit(game->pos, game->pos + 1, false, std::string(game->gap.text()), game);
     d->workingCopy.clear();
     d->modified = true;
     return true;

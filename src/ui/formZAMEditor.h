@@ -1,29 +1,37 @@
 // The main window: the game list, the cheat list, the edit fields and the menus. Handlers keep
-// the names of the window's controls and events; the logic lives in zam_core.
+// the names of the window's controls and events; they read the controls, ask the document and
+// show the answer.
 #pragma once
 
-#include "browse/CheatList.h"
+#include "DatabaseFile.h"
+#include "edit/Document.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <string>
 
+class QAbstractItemView;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSaveFile;
 
 namespace zam {
+struct ComposedEntry;
 struct EntryFields;
+namespace ui {
+    class CheatListModel;
+    class GameIdModel;
+    class GameListModel;
+}
 }
 
 class formZAMEditor : public QMainWindow {
@@ -33,8 +41,10 @@ public:
     explicit formZAMEditor(const QString& appDir, QWidget* parent = nullptr);
     ~formZAMEditor() override;
 
-    // Start-up: the disclaimer once per user, then codelist.inf from the application directory.
+    // Start-up: the disclaimer once per user, then the database file.
     void Form_Load();
+    // The file that Form_Load loads instead of codelist.inf in the application directory.
+    void setDatabasePath(const QString& path);
 
     // The open-file dialog; answers the chosen path or an empty string.
     QString OpenDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir);
@@ -42,22 +52,24 @@ public:
     static bool FileExists(const QString& path);
     static QString AddBackslash(const QString& path);
 
-    // Read access for tests and tools.
-    const zam::Database& database() const { return m_db; }
+    // For tests and tools: the loaded document, the file it came from, and the file writer (a
+    // test can make a write fail through it).
+    const zam::Document& document() const { return m_document; }
     const QString& currentPath() const { return m_currentPath; }
-    bool isModified() const { return m_db.modified; }
+    bool isModified() const { return m_document.modified(); }
+    zam::ui::DatabaseFile& databaseFile() { return m_file; }
 
     static QString caption();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Writes the text into the open save file; a test can make it fail part-way.
-    virtual bool writeBytes(QSaveFile& file, const std::string& bytes);
 
 private:
-    // Layout
+    // Layout (formZAMEditorLayout.cpp)
     void buildWindow();
+    void buildLists();
+    void buildCheatFields();
     void buildMenus();
     QLineEdit* makeLineEdit(const char* name);
     QPlainTextEdit* makeCodeBox(const char* name);
@@ -84,13 +96,14 @@ private:
     void lstGames_Click();
     void lstGames_KeyDown(int KeyCode);
     void lstGames_MouseDown(const QPoint& pos);
-    void setListIndex(QListWidget* list, int index);
+    void mnuGameInfo_Click();
+    void setListIndex(QAbstractItemView* list, int index);
+    void setGamesTooltip(std::size_t listed, std::size_t seen);
 
     // Cheat list and decoding
     void ListCheats(const std::string& key);
     void RefreshCheatList();
     void fillCheatList(bool selecting);
-    void StoreGameBlock();
     void ClearCheatFields(bool enable);
     void ShowGameFields(const std::string& key);
     std::string GetGameKey() const;
@@ -103,15 +116,13 @@ private:
     void chkJoker_Click();
     void txtCodes_Change();
     void txtID_Change();
-    void setEditable(QWidget* box, bool enabled);
     void setJokerOptions(bool checked0, bool checked1);
 
     // Validation and editing
-    bool ValidateEntry();
     zam::EntryFields readEntry() const;
-    void WriteCheat(std::string key, std::string oldDescription, std::string title, std::string id,
-        std::string description, std::string comment, std::string codes, std::string extensions, bool joker);
-    std::size_t RemoveCheatText(const std::string& key, const std::string& description);
+    bool ValidateEntry(const zam::EntryFields& fields);
+    void WriteCheat(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
+    void RemoveCheatText(const std::string& key, const std::string& description);
     void btnAdd_Click();
     void btnUpdate_Click();
     void btnRemove_Click();
@@ -128,9 +139,13 @@ private:
     void showCredits();
 
     QString m_appDir;
+    QString m_startPath;
     QString m_currentPath;
-    zam::Database m_db;
+    zam::Document m_document;
+    zam::ui::DatabaseFile m_file;
     QString m_statusPrefix;
+    // Set while the window itself changes a list's rows, so that no click handler runs for it.
+    bool m_quietLists = false;
 
     // Controls
     QGroupBox* frmGames = nullptr;
@@ -140,9 +155,12 @@ private:
     QButtonGroup* m_regionGroup = nullptr;
     QLineEdit* txtFind = nullptr;
     QPushButton* btnFind = nullptr;
-    QListWidget* lstGames = nullptr;
-    QListWidget* lstIDs = nullptr;
-    QListWidget* lstCheats = nullptr;
+    QListView* lstGames = nullptr;
+    QListView* lstIDs = nullptr;
+    QListView* lstCheats = nullptr;
+    zam::ui::GameListModel* m_games = nullptr;
+    zam::ui::GameIdModel* m_ids = nullptr;
+    zam::ui::CheatListModel* m_cheats = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnUpdate = nullptr;
     QPushButton* btnRemove = nullptr;

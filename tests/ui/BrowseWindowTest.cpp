@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,14 +39,6 @@ QByteArray crlfLines(std::initializer_list<QByteArray> lines)
     return text;
 }
 
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 QColor editableBase()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
@@ -75,10 +66,10 @@ QString boxState(const QWidget* box)
 
 bool selectCheat(const Editor& editor, const QString& description)
 {
-    auto* cheats = editor.get<QListWidget>("lstCheats");
-    for (int i = 0; i < cheats->count(); ++i) {
-        if (cheats->item(i)->text() == description) {
-            cheats->setCurrentRow(i);
+    const List cheats = editor.list("lstCheats");
+    for (int i = 0; i < cheats.count(); ++i) {
+        if (cheats.text(i) == description) {
+            cheats.setCurrentRow(i);
             return true;
         }
     }
@@ -106,7 +97,7 @@ void typeText(QWidget* box, const QString& text)
 
 QByteArray dbText(const Editor& editor)
 {
-    return QByteArray::fromStdString(editor.window->database().text);
+    return QByteArray::fromStdString(editor.window->document().flatText());
 }
 
 const QString kDisclaimer = QStringLiteral("VERY IMPORTANT: (Please read)\r\n"
@@ -126,6 +117,8 @@ class BrowseWindowTest : public QObject {
 private slots:
     // Loading
     void disclaimerIsShownOncePerUser();
+    void databasePathReplacesCodelist_data();
+    void databasePathReplacesCodelist();
     void missingOrEmptyDatabaseOffersTheOpenDialog_data();
     void missingOrEmptyDatabaseOffersTheOpenDialog();
     void fileOpenAsksAboutUnsavedChanges_data();
@@ -191,7 +184,7 @@ void BrowseWindowTest::disclaimerIsShownOncePerUser()
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     QVERIFY2(!windowVisibleUnderBox, "the disclaimer comes before the window is shown");
-    QCOMPARE(first.get<QListWidget>("lstGames")->count(), int(kSampleTitles.size()));
+    QCOMPARE(first.list("lstGames").count(), int(kSampleTitles.size()));
 
     QTemporaryDir secondDir;
     QVERIFY(writeFile(secondDir.filePath(QStringLiteral("codelist.inf")), sampleDatabase()));
@@ -199,7 +192,40 @@ void BrowseWindowTest::disclaimerIsShownOncePerUser()
     ModalWatch watch;
     second.Form_Load();
     QVERIFY2(watch.seen().empty(), "the same user sees the disclaimer once");
-    QCOMPARE(child<QListWidget>(&second, "lstGames")->count(), int(kSampleTitles.size()));
+    QCOMPARE(List(child<QAbstractItemView>(&second, "lstGames")).count(), int(kSampleTitles.size()));
+}
+
+void BrowseWindowTest::databasePathReplacesCodelist_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("the named file is loaded") << true;
+    QTest::newRow("a missing named file offers the open dialog") << false;
+}
+
+// A path given before start-up (the command line's) is loaded instead of codelist.inf.
+void BrowseWindowTest::databasePathReplacesCodelist()
+{
+    QFETCH(bool, fileExists);
+
+    Editor editor(sampleDatabase(), false);
+    const QString other = editor.dir.filePath(QStringLiteral("other.inf"));
+    if (fileExists)
+        QVERIFY(writeFile(other, crlfLines({ "#Other Game#SLES-11111", "\"Other Cheat", "80010000 0001" })));
+    editor.window->setDatabasePath(other);
+
+    ModalWatch watch({ ModalWatch::file(QString()) });
+    editor.window->Form_Load();
+
+    if (fileExists) {
+        QVERIFY(watch.seen().empty());
+        QCOMPARE(editor.list("lstGames").texts(), QStringList { "Other Game" });
+        QCOMPARE(editor.window->currentPath(), other);
+    } else {
+        QCOMPARE(watch.seen().size(), std::size_t(1));
+        QCOMPARE(watch.seen().front().title, QStringLiteral("Open Cheat Database"));
+        QCOMPARE(editor.list("lstGames").count(), 0);
+        QVERIFY(editor.window->currentPath().isEmpty());
+    }
 }
 
 void BrowseWindowTest::missingOrEmptyDatabaseOffersTheOpenDialog_data()
@@ -233,10 +259,10 @@ void BrowseWindowTest::missingOrEmptyDatabaseOffersTheOpenDialog()
     QCOMPARE(watch.seen().size(), std::size_t(1));
     QCOMPARE(watch.seen().front().className, QStringLiteral("QFileDialog"));
     QCOMPARE(watch.seen().front().title, QStringLiteral("Open Cheat Database"));
-    QCOMPARE(editor.get<QListWidget>("lstGames")->count(), games);
-    QCOMPARE(editor.get<QListWidget>("lstCheats")->count(), 0);
+    QCOMPARE(editor.list("lstGames").count(), games);
+    QCOMPARE(editor.list("lstCheats").count(), 0);
     if (games == 0) {
-        QVERIFY(editor.window->database().text.empty());
+        QVERIFY(editor.window->document().flatText().empty());
         QVERIFY(editor.window->currentPath().isEmpty());
     } else {
         QCOMPARE(dbText(editor), sampleDatabase());
@@ -254,6 +280,8 @@ void BrowseWindowTest::fileOpenAsksAboutUnsavedChanges_data()
     QTest::newRow("nothing unsaved: no question") << false << int(QMessageBox::NoButton) << true;
     QTest::newRow("nothing unsaved, dialog cancelled") << false << int(QMessageBox::NoButton) << false;
     QTest::newRow("unsaved, Cancel keeps everything") << true << int(QMessageBox::Cancel) << true;
+    QTest::newRow("unsaved, Yes saves, then opens") << true << int(QMessageBox::Yes) << true;
+    QTest::newRow("unsaved, Yes saves, dialog cancelled") << true << int(QMessageBox::Yes) << false;
     QTest::newRow("unsaved, No discards") << true << int(QMessageBox::No) << true;
     QTest::newRow("unsaved, No, dialog cancelled") << true << int(QMessageBox::No) << false;
 }
@@ -268,10 +296,10 @@ void BrowseWindowTest::fileOpenAsksAboutUnsavedChanges()
     const QByteArray other = crlfLines({ "#Other Game#SLES-11111", "\"Other Cheat", "80010000 0001", ".end" });
     const QString otherPath = editor.dir.filePath(QStringLiteral("other.inf"));
     QVERIFY(writeFile(otherPath, other));
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* cheats = editor.get<QListWidget>("lstCheats");
+    const List games = editor.list("lstGames");
+    const List cheats = editor.list("lstCheats");
 
-    games->setCurrentRow(0);
+    games.setCurrentRow(0);
     if (unsaved) {
         QVERIFY(selectCheat(editor, QStringLiteral("Infinite Time")));
         ModalWatch removeWatch({ ModalWatch::button(QMessageBox::Yes) });
@@ -279,9 +307,12 @@ void BrowseWindowTest::fileOpenAsksAboutUnsavedChanges()
         QVERIFY(editor.window->isModified());
     }
     const QByteArray textBefore = dbText(editor);
-    const QStringList cheatsBefore = texts(cheats);
+    const QStringList cheatsBefore = cheats.texts();
+    QByteArray removed = sampleDatabase();
+    removed.replace("\"Infinite Time\r\n.Works in race mode only\r\n80012345 03E7\r\n", "");
 
-    const bool dialogShown = !unsaved || reply == QMessageBox::No;
+    const bool saves = unsaved && reply == QMessageBox::Yes;
+    const bool dialogShown = !unsaved || reply != QMessageBox::Cancel;
     const bool loads = dialogShown && chooseFile;
     QString dialogDir;
     QStringList dialogFilters;
@@ -318,18 +349,18 @@ void BrowseWindowTest::fileOpenAsksAboutUnsavedChanges()
     if (loads) {
         QCOMPARE(dbText(editor), other);
         QCOMPARE(QFileInfo(editor.window->currentPath()).canonicalFilePath(), QFileInfo(otherPath).canonicalFilePath());
-        QCOMPARE(texts(games), QStringList { "Other Game" });
-        QCOMPARE(cheats->count(), 0);
+        QCOMPARE(games.texts(), QStringList { "Other Game" });
+        QCOMPARE(cheats.count(), 0);
         QVERIFY(editor.get<QRadioButton>("opGameList3")->isChecked());
         QVERIFY(!editor.window->isModified());
     } else {
-        QCOMPARE(dbText(editor), textBefore);
+        QCOMPARE(dbText(editor), saves ? removed : textBefore);
         QCOMPARE(editor.window->currentPath(), editor.path());
-        QCOMPARE(games->currentRow(), 0);
-        QCOMPARE(texts(cheats), cheatsBefore);
-        QCOMPARE(editor.window->isModified(), unsaved);
+        QCOMPARE(games.currentRow(), 0);
+        QCOMPARE(cheats.texts(), cheatsBefore);
+        QCOMPARE(editor.window->isModified(), unsaved && !saves);
     }
-    QCOMPARE(readFile(editor.path()), sampleDatabase());
+    QCOMPARE(readFile(editor.path()), saves ? removed : sampleDatabase());
 }
 
 void BrowseWindowTest::everyByteValueSurvivesBrowsing()
@@ -361,24 +392,24 @@ void BrowseWindowTest::everyByteValueSurvivesBrowsing()
         + every;
 
     Editor editor(file);
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* cheats = editor.get<QListWidget>("lstCheats");
-    QCOMPARE(games->count(), 3);
-    QCOMPARE(QByteArray::fromStdString(zam::toBytes(games->item(0)->text())), everyButHash);
-    QCOMPARE(QByteArray::fromStdString(zam::toBytes(editor.get<QListWidget>("lstIDs")->item(1)->text())), everyButHash);
-    QCOMPARE(games->item(2)->text(), QString::fromUtf16(u"\u00C0\u00E9\u20AC\u0178 Title"));
+    const List games = editor.list("lstGames");
+    const List cheats = editor.list("lstCheats");
+    QCOMPARE(games.count(), 3);
+    QCOMPARE(QByteArray::fromStdString(zam::toBytes(games.text(0))), everyButHash);
+    QCOMPARE(QByteArray::fromStdString(zam::toBytes(editor.list("lstIDs").text(1))), everyButHash);
+    QCOMPARE(games.text(2), QString::fromUtf16(u"\u00C0\u00E9\u20AC\u0178 Title"));
 
     const QList<QList<QByteArray>> expectedCheats = {
         { every, "Values " + every },
         { every },
         { everyButHash + " again" },
     };
-    for (int g = 0; g < games->count(); ++g) {
-        games->setCurrentRow(g);
-        QCOMPARE(cheats->count(), int(expectedCheats[g].size()));
-        for (int c = 0; c < cheats->count(); ++c) {
-            QCOMPARE(QByteArray::fromStdString(zam::toBytes(cheats->item(c)->text())), expectedCheats[g][c]);
-            cheats->setCurrentRow(c);
+    for (int g = 0; g < games.count(); ++g) {
+        games.setCurrentRow(g);
+        QCOMPARE(cheats.count(), int(expectedCheats[g].size()));
+        for (int c = 0; c < cheats.count(); ++c) {
+            QCOMPARE(QByteArray::fromStdString(zam::toBytes(cheats.text(c))), expectedCheats[g][c]);
+            cheats.setCurrentRow(c);
             QVERIFY2(!editor.get<QLineEdit>("txtDescription")->text().isEmpty(), "the cheat is found again");
         }
     }
@@ -425,23 +456,28 @@ void BrowseWindowTest::gameListLineScan()
     QFETCH(QStringList, ids);
 
     Editor editor(database);
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* idList = editor.get<QListWidget>("lstIDs");
-    QCOMPARE(texts(games), titles);
-    QCOMPARE(texts(idList), ids);
+    const List games = editor.list("lstGames");
+    const List idList = editor.list("lstIDs");
+    QCOMPARE(games.texts(), titles);
+    QCOMPARE(idList.texts(), ids);
     QVERIFY(idList->isHidden());
     QCOMPARE(games->toolTip(), QStringLiteral("%1 games listed").arg(titles.size()));
-    QCOMPARE(games->currentRow(), -1);
+    QCOMPARE(games.currentRow(), -1);
+
+    for (int row = 0; row < games.count(); ++row) {
+        const QString tip = ids[row].isEmpty() ? titles[row] : titles[row] + QLatin1Char('\n') + ids[row];
+        QCOMPARE(games.toolTip(row), tip);
+    }
 
     // Selecting never puts a header into the text.
-    for (int row = 0; row < games->count(); ++row) {
-        games->setCurrentRow(row);
+    for (int row = 0; row < games.count(); ++row) {
+        games.setCurrentRow(row);
         QCOMPARE(editor.get<QLineEdit>("txtGameName")->text(), titles[row]);
         QCOMPARE(editor.get<QLineEdit>("txtID")->text(), ids[row]);
     }
     QCOMPARE(dbText(editor), database);
     QVERIFY(!editor.window->isModified());
-    QCOMPARE(games->count(), int(titles.size()));
+    QCOMPARE(games.count(), int(titles.size()));
 }
 
 void BrowseWindowTest::regionOptionsAndSearch_data()
@@ -481,10 +517,10 @@ void BrowseWindowTest::regionOptionsAndSearch()
     QFETCH(int, checkedOption);
 
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
+    const List games = editor.list("lstGames");
     auto* find = editor.get<QLineEdit>("txtFind");
     // A selected game with a shown cheat, which every listing clears.
-    games->setCurrentRow(1);
+    games.setCurrentRow(1);
     QVERIFY(selectCheat(editor, QStringLiteral("Max Gold")));
 
     for (const QString& step : steps) {
@@ -501,14 +537,14 @@ void BrowseWindowTest::regionOptionsAndSearch()
         }
     }
 
-    QCOMPARE(texts(games), titles);
+    QCOMPARE(games.texts(), titles);
     QCOMPARE(games->toolTip(), tooltip);
-    QCOMPARE(editor.get<QListWidget>("lstIDs")->count(), int(titles.size()));
+    QCOMPARE(editor.list("lstIDs").count(), int(titles.size()));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(editor.get<QRadioButton>(QStringLiteral("opGameList%1").arg(i).toLatin1().constData())->isChecked(),
             i == checkedOption);
-    QCOMPARE(games->currentRow(), -1);
-    QCOMPARE(editor.get<QListWidget>("lstCheats")->count(), 0);
+    QCOMPARE(games.currentRow(), -1);
+    QCOMPARE(editor.list("lstCheats").count(), 0);
     QVERIFY(editor.get<QLineEdit>("txtDescription")->text().isEmpty());
     QCOMPARE(boxState(editor.get<QLineEdit>("txtDescription")), QStringLiteral("locked"));
     QCOMPARE(dbText(editor), sampleDatabase());
@@ -537,25 +573,25 @@ void BrowseWindowTest::incrementalSearch()
         "#alpha two#SLUS-00003", "\"A2", "#Gamma#SLUS-00004", "\"G1" });
     const QStringList firstCheat { "A1", "B1", "A2", "G1" };
     Editor editor(database);
-    auto* games = editor.get<QListWidget>("lstGames");
+    const List games = editor.list("lstGames");
     auto* find = editor.get<QLineEdit>("txtFind");
     // Start away from the answer, so that the search has to move.
-    games->setCurrentRow(row == 3 ? 1 : 3);
+    games.setCurrentRow(row == 3 ? 1 : 3);
 
     QTest::keyClicks(find, typed);
 
     QCOMPARE(find->text(), typed);
-    QCOMPARE(games->currentRow(), row);
+    QCOMPARE(games.currentRow(), row);
     const QColor colour = find->palette().color(QPalette::Active, QPalette::Text);
     if (row < 0) {
-        QVERIFY(games->selectedItems().isEmpty());
+        QVERIFY(!games.hasSelection());
         QCOMPARE(colour, QColor(255, 0, 0));
     } else {
         QCOMPARE(colour, QColor(0, 0, 255));
         QCOMPARE(editor.get<QLineEdit>("txtGameName")->text(), titles[row]);
-        QCOMPARE(texts(editor.get<QListWidget>("lstCheats")), QStringList { firstCheat[row] });
+        QCOMPARE(editor.list("lstCheats").texts(), QStringList { firstCheat[row] });
     }
-    QCOMPARE(games->count(), 4);
+    QCOMPARE(games.count(), 4);
 }
 
 void BrowseWindowTest::searchBoxKeysMoveTheSelection_data()
@@ -581,26 +617,26 @@ void BrowseWindowTest::searchBoxKeysMoveTheSelection()
     QFETCH(int, expectedRow);
 
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* cheats = editor.get<QListWidget>("lstCheats");
+    const List games = editor.list("lstGames");
+    const List cheats = editor.list("lstCheats");
     auto* description = editor.get<QLineEdit>("txtDescription");
-    games->setCurrentRow(startRow);
+    games.setCurrentRow(startRow);
     if (startRow >= 0)
-        cheats->setCurrentRow(0);
+        cheats.setCurrentRow(0);
     const QString shownBefore = description->text();
 
     QTest::keyClick(editor.get<QLineEdit>("txtFind"), Qt::Key(key));
 
-    QCOMPARE(games->currentRow(), expectedRow);
+    QCOMPARE(games.currentRow(), expectedRow);
     if (expectedRow == startRow) {
         // Nothing was clicked: the shown cheat stays.
         QCOMPARE(description->text(), shownBefore);
     } else if (expectedRow >= 0) {
         QCOMPARE(editor.get<QLineEdit>("txtGameName")->text(), kSampleTitles[expectedRow]);
-        QVERIFY(cheats->count() > 0);
+        QVERIFY(cheats.count() > 0);
         QVERIFY(description->text().isEmpty());
     } else {
-        QVERIFY(games->selectedItems().isEmpty());
+        QVERIFY(!games.hasSelection());
         QVERIFY(description->text().isEmpty());
         QCOMPARE(boxState(description), QStringLiteral("locked"));
     }
@@ -609,25 +645,25 @@ void BrowseWindowTest::searchBoxKeysMoveTheSelection()
 void BrowseWindowTest::rightClickKeepsTheGameSelection()
 {
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
+    const List games = editor.list("lstGames");
     auto* editMenu = editor.window->findChild<QMenu*>(QStringLiteral("mnuEdit"));
     QVERIFY(editMenu);
-    games->setCurrentRow(2);
+    games.setCurrentRow(2);
     QVERIFY(selectCheat(editor, QStringLiteral("Start Level")));
-    const QPoint onAnother = games->visualItemRect(games->item(5)).center();
+    const QPoint onAnother = games.itemRect(5).center();
     QVERIFY(games->viewport()->rect().contains(onAnother));
 
     QTest::mouseClick(games->viewport(), Qt::RightButton, {}, onAnother);
 
     QVERIFY2(editMenu->isVisible(), "the right click pops up the Edit menu");
     editMenu->hide();
-    QCOMPARE(games->currentRow(), 2);
-    QCOMPARE(editor.get<QListWidget>("lstCheats")->currentItem()->text(), QStringLiteral("Start Level"));
+    QCOMPARE(games.currentRow(), 2);
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Start Level"));
     QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Start Level"));
 
     // The same place with the left button does select, so the position was on another game.
     QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, onAnother);
-    QCOMPARE(games->currentRow(), 5);
+    QCOMPARE(games.currentRow(), 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -656,17 +692,19 @@ void BrowseWindowTest::sampleGameListsItsCheatsLocked()
     QFETCH(QStringList, cheats);
 
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
+    const List games = editor.list("lstGames");
     // A cheat of another game is shown first, so that the fields have something to clear.
-    games->setCurrentRow(row == 0 ? 1 : 0);
-    editor.get<QListWidget>("lstCheats")->setCurrentRow(0);
+    games.setCurrentRow(row == 0 ? 1 : 0);
+    editor.list("lstCheats").setCurrentRow(0);
 
-    games->setCurrentRow(row);
+    games.setCurrentRow(row);
 
-    auto* cheatList = editor.get<QListWidget>("lstCheats");
-    QCOMPARE(texts(cheatList), cheats);
+    const List cheatList = editor.list("lstCheats");
+    QCOMPARE(cheatList.texts(), cheats);
     QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
-    QCOMPARE(cheatList->currentRow(), -1);
+    QCOMPARE(cheatList.currentRow(), -1);
+    for (int i = 0; i < cheatList.count(); ++i)
+        QCOMPARE(cheatList.toolTip(i), cheats[i]);
 
     auto* title = editor.get<QLineEdit>("txtGameName");
     auto* id = editor.get<QLineEdit>("txtID");
@@ -743,13 +781,13 @@ void BrowseWindowTest::cheatListBounds()
     QFETCH(QStringList, shown);
 
     Editor editor(database);
-    editor.get<QListWidget>("lstGames")->setCurrentRow(row);
-    auto* cheatList = editor.get<QListWidget>("lstCheats");
+    editor.list("lstGames").setCurrentRow(row);
+    const List cheatList = editor.list("lstCheats");
     auto* description = editor.get<QLineEdit>("txtDescription");
-    QCOMPARE(texts(cheatList), cheats);
+    QCOMPARE(cheatList.texts(), cheats);
     QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
-    for (int i = 0; i < cheatList->count(); ++i) {
-        cheatList->setCurrentRow(i);
+    for (int i = 0; i < cheatList.count(); ++i) {
+        cheatList.setCurrentRow(i);
         QCOMPARE(description->text(), shown[i]);
         // Found or not, the game is there: its fields are filled and the cheat fields editable.
         QVERIFY(!editor.get<QLineEdit>("txtGameName")->text().isEmpty());
@@ -853,7 +891,7 @@ void BrowseWindowTest::selectingCheatFillsFields()
     QFETCH(QString, kind);
 
     Editor editor(database);
-    editor.get<QListWidget>("lstGames")->setCurrentRow(row);
+    editor.list("lstGames").setCurrentRow(row);
     QVERIFY(selectCheat(editor, cheat));
 
     auto* titleBox = editor.get<QLineEdit>("txtGameName");
@@ -904,15 +942,15 @@ void BrowseWindowTest::selectingCheatFillsFields()
 void BrowseWindowTest::browsingSampleLeavesTextUnchanged()
 {
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* cheats = editor.get<QListWidget>("lstCheats");
-    for (int g = 0; g < games->count(); ++g) {
-        games->setCurrentRow(g);
-        for (int c = 0; c < cheats->count(); ++c)
-            cheats->setCurrentRow(c);
+    const List games = editor.list("lstGames");
+    const List cheats = editor.list("lstCheats");
+    for (int g = 0; g < games.count(); ++g) {
+        games.setCurrentRow(g);
+        for (int c = 0; c < cheats.count(); ++c)
+            cheats.setCurrentRow(c);
     }
-    for (int g = games->count() - 1; g >= 0; --g)
-        games->setCurrentRow(g);
+    for (int g = games.count() - 1; g >= 0; --g)
+        games.setCurrentRow(g);
     QCOMPARE(dbText(editor), sampleDatabase());
     QVERIFY(!editor.window->isModified());
 }
@@ -920,14 +958,14 @@ void BrowseWindowTest::browsingSampleLeavesTextUnchanged()
 void BrowseWindowTest::cheatWithoutGameLeavesFieldsLocked()
 {
     Editor editor(sampleDatabase());
-    auto* games = editor.get<QListWidget>("lstGames");
-    auto* cheats = editor.get<QListWidget>("lstCheats");
-    games->setCurrentRow(0);
+    const List games = editor.list("lstGames");
+    const List cheats = editor.list("lstCheats");
+    games.setCurrentRow(0);
     QTest::keyClick(editor.get<QLineEdit>("txtFind"), Qt::Key_Up);
-    QCOMPARE(games->currentRow(), -1);
-    QVERIFY2(cheats->count() > 1, "clearing the game selection leaves the cheat list standing");
+    QCOMPARE(games.currentRow(), -1);
+    QVERIFY2(cheats.count() > 1, "clearing the game selection leaves the cheat list standing");
 
-    cheats->setCurrentRow(1);
+    cheats.setCurrentRow(1);
 
     for (const char* name : { "txtGameName", "txtID", "txtDescription", "txtComments" }) {
         auto* box = editor.get<QLineEdit>(name);
@@ -1204,20 +1242,20 @@ void BrowseWindowTest::focusOnListKeepsNewEntry()
     Editor editor(sampleDatabase());
     QApplication::setActiveWindow(editor.window.get());
     QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
-    editor.get<QListWidget>("lstGames")->setCurrentRow(gameRow);
+    editor.list("lstGames").setCurrentRow(gameRow);
     startNewEntry(editor);
     if (QTest::currentTestFailed())
         return;
     auto* description = editor.get<QLineEdit>("txtDescription");
     description->setText(QStringLiteral("New Cheat"));
-    auto* target = editor.get<QListWidget>(list.toLatin1().constData());
-    QVERIFY(target->count() > 0);
+    const List target = editor.list(list.toLatin1().constData());
+    QVERIFY(target.count() > 0);
 
     target->setFocus(Qt::TabFocusReason);
 
     QVERIFY(target->hasFocus());
-    QCOMPARE(target->currentRow(), -1);
-    QCOMPARE(editor.get<QListWidget>("lstGames")->currentRow(), gameRow);
+    QCOMPARE(target.currentRow(), -1);
+    QCOMPARE(editor.list("lstGames").currentRow(), gameRow);
     QCOMPARE(description->text(), QStringLiteral("New Cheat"));
     QCOMPARE(editor.get<QPushButton>("btnAdd")->text(), QStringLiteral("&Save"));
 }

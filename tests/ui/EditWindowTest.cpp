@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,14 +66,6 @@ QByteArray insertedBefore(const QByteArray& text, const QByteArray& anchor, cons
     return replaced(text, anchor, part + anchor);
 }
 
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 // The record kinds as the check boxes and options select them.
 enum class Kind { Plain, JokerNormal, JokerReversed, ExtensionList };
 
@@ -89,9 +80,9 @@ struct Entry {
 // The window's controls, found by their names.
 struct Ui {
     explicit Ui(const Editor& e)
-        : lstGames(e.get<QListWidget>("lstGames"))
-        , lstIDs(e.get<QListWidget>("lstIDs"))
-        , lstCheats(e.get<QListWidget>("lstCheats"))
+        : lstGames(e.list("lstGames"))
+        , lstIDs(e.list("lstIDs"))
+        , lstCheats(e.list("lstCheats"))
         , txtGameName(e.get<QLineEdit>("txtGameName"))
         , txtID(e.get<QLineEdit>("txtID"))
         , txtDescription(e.get<QLineEdit>("txtDescription"))
@@ -109,9 +100,9 @@ struct Ui {
     {
     }
 
-    QListWidget* lstGames;
-    QListWidget* lstIDs;
-    QListWidget* lstCheats;
+    List lstGames;
+    List lstIDs;
+    List lstCheats;
     QLineEdit* txtGameName;
     QLineEdit* txtID;
     QLineEdit* txtDescription;
@@ -130,16 +121,15 @@ struct Ui {
 
 // Selects the row with this text as a click would; a row that is already current is left first,
 // so that the click handler runs in any case.
-bool selectRow(QListWidget* list, const QString& text)
+bool selectRow(const List& list, const QString& text)
 {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    if (found.isEmpty())
+    const int row = list.find(text);
+    if (row < 0)
         return false;
-    const int row = list->row(found.constFirst());
-    if (list->currentRow() == row)
-        list->setCurrentRow(-1);
-    list->setCurrentRow(row);
-    return list->currentRow() == row;
+    if (list.currentRow() == row)
+        list.setCurrentRow(-1);
+    list.setCurrentRow(row);
+    return list.currentRow() == row;
 }
 
 // A click on a check box or option the user could reach; false when it is disabled.
@@ -390,7 +380,7 @@ GeneratedEntry randomEntry(std::mt19937& rng, const QString& description)
 
 QByteArray keyOfRow(const Ui& ui, int row)
 {
-    return (ui.lstGames->item(row)->text() + QLatin1Char('#') + ui.lstIDs->item(row)->text()).toLatin1();
+    return (ui.lstGames.text(row) + QLatin1Char('#') + ui.lstIDs.text(row)).toLatin1();
 }
 
 } // namespace
@@ -423,6 +413,7 @@ private slots:
     void deleteGameWithoutSelection_data();
     void deleteGameWithoutSelection();
     void deleteGameStoresWorkingCopyFirst();
+    void deleteOneOfTwoEqualHeaders();
 
     void randomEditsSurviveSaveAndReload();
 };
@@ -502,9 +493,9 @@ void EditWindowTest::validationShowsMessageAndMovesFocus()
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     // Nothing was written and the adding state stays for the correction.
     QVERIFY(!e.window->isModified());
-    QCOMPARE(QByteArray::fromStdString(e.window->database().text), kDatabase);
+    QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), kDatabase);
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Alpha", "Levels", "Beta" }));
 }
 
 void EditWindowTest::validationKeepsTrimmedTitleWhenLaterStageFails()
@@ -674,9 +665,9 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame()
     ui.btnAdd->click();
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
-    QCOMPARE(itemTexts(ui.lstCheats), cheats);
-    QCOMPARE(ui.lstGames->currentItem()->text(), QStringLiteral("First Game"));
-    QCOMPARE(itemTexts(ui.lstGames), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QCOMPARE(ui.lstCheats.texts(), cheats);
+    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
+    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
     QVERIFY(e.window->isModified());
     // The adding state stays, so that the next click saves again.
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
@@ -746,13 +737,13 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader()
     ui.btnAdd->click();
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
-    QCOMPARE(itemTexts(ui.lstGames), games);
-    QCOMPARE(ui.lstIDs->item(ui.lstIDs->count() - 1)->text(), QStringLiteral("SCES-00042"));
-    QCOMPARE(ui.lstIDs->count(), ui.lstGames->count());
+    QCOMPARE(ui.lstGames.texts(), games);
+    QCOMPARE(ui.lstIDs.text(ui.lstIDs.count() - 1), QStringLiteral("SCES-00042"));
+    QCOMPARE(ui.lstIDs.count(), ui.lstGames.count());
     QCOMPARE(ui.lstGames->toolTip(), tooltip);
     // The first game is listed and the edit area is locked.
-    QCOMPARE(ui.lstGames->currentRow(), 0);
-    QCOMPARE(itemTexts(ui.lstCheats), firstGameCheats);
+    QCOMPARE(ui.lstGames.currentRow(), 0);
+    QCOMPARE(ui.lstCheats.texts(), firstGameCheats);
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
     QVERIFY(!ui.txtDescription->isEnabled());
     QVERIFY(!ui.btnUpdate->isEnabled());
@@ -774,7 +765,7 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
         fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
     ModalWatch watch;
     ui.btnAdd->click();
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Epsilon", "Delta" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Epsilon", "Delta" }));
 
     ui.txtGameName->setText(QStringLiteral("First Game"));
     ui.txtID->setText(QStringLiteral("SLUS-00001"));
@@ -782,8 +773,8 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     ui.btnAdd->click();
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Zeta", "Alpha", "Levels", "Beta" }));
-    QCOMPARE(itemTexts(ui.lstGames), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Zeta", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()),
         insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
@@ -803,12 +794,12 @@ void EditWindowTest::insertKeyAddsInTwoPressesAndF5Relists()
         QTest::keyClick(ui.lstCheats, Qt::Key_Insert);
         QVERIFY(watch.seen().empty());
     }
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
 
     QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Levels")));
     QTest::keyClick(ui.lstCheats, Qt::Key_F5);
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
-    QCOMPARE(ui.lstCheats->currentRow(), -1);
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.currentRow(), -1);
     QCOMPARE(ui.lstCheats->toolTip(), QStringLiteral("4 cheats listed"));
 
     QVERIFY(save(e));
@@ -875,7 +866,7 @@ void EditWindowTest::updateReplacesInPlace()
     ui.btnUpdate->click();
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
-    QCOMPARE(itemTexts(ui.lstCheats), cheats);
+    QCOMPARE(ui.lstCheats.texts(), cheats);
     QVERIFY(e.window->isModified());
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), saved);
@@ -955,7 +946,7 @@ void EditWindowTest::removeAsksAndCutsRecord()
     QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
     QVERIFY(cancelIsDefault);
-    QCOMPARE(itemTexts(ui.lstCheats), cheats);
+    QCOMPARE(ui.lstCheats.texts(), cheats);
     QCOMPARE(e.window->isModified(), answer == QMessageBox::Yes);
     // Whatever the answer, the edit area ends locked.
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
@@ -982,7 +973,7 @@ void EditWindowTest::removeCheatThatCannotBeShown()
 
     QCOMPARE(watch.seen().size(), std::size_t(1));
     QCOMPARE(watch.seen()[0].text, QStringLiteral("Do you want to remove the selected cheat?"));
-    QCOMPARE(itemTexts(ui.lstCheats), QStringList { "Gamma" });
+    QCOMPARE(ui.lstCheats.texts(), QStringList { "Gamma" });
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), kDatabase);
 }
@@ -1042,20 +1033,43 @@ void EditWindowTest::deleteGameCutsBlock()
     QCOMPARE(watch.seen()[0].text, question);
     QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
-    QCOMPARE(itemTexts(ui.lstGames), games);
-    QCOMPARE(ui.lstIDs->count(), games.size());
+    QCOMPARE(ui.lstGames.texts(), games);
+    QCOMPARE(ui.lstIDs.count(), games.size());
     if (answer == QMessageBox::Yes) {
         QVERIFY(e.window->isModified());
-        QCOMPARE(ui.lstGames->currentRow(), -1);
-        QVERIFY(ui.lstGames->selectedItems().isEmpty());
-        QCOMPARE(ui.lstCheats->count(), 0);
+        QCOMPARE(ui.lstGames.currentRow(), -1);
+        QVERIFY(!ui.lstGames.hasSelection());
+        QCOMPARE(ui.lstCheats.count(), 0);
         QVERIFY(ui.lstCheats->toolTip().isEmpty());
-        QVERIFY(e.window->database().workingCopy.empty());
+        QVERIFY(e.window->document().workingCopy().empty());
     } else {
         QVERIFY(!e.window->isModified());
     }
     triggerAction(e.window.get(), "mnuFileSave");
     QCOMPARE(readFile(e.path()), saved);
+}
+
+// Two games with the same header are one game to every command: the first block is the one
+// shown and the one deleted, whichever row was selected, and the row left lists the second block.
+void EditWindowTest::deleteOneOfTwoEqualHeaders()
+{
+    const QByteArray first = QByteArrayLiteral("#Twin#SLUS-00001\r\n\"A\r\n80000001 0001\r\n");
+    const QByteArray second = QByteArrayLiteral("#Twin#SLUS-00001\r\n\"B\r\n80000002 0002\r\n");
+    Editor e(first + second);
+    Ui ui(e);
+    ui.lstGames.setCurrentRow(1);
+    QCOMPARE(ui.lstCheats.texts(), QStringList { "A" });
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    triggerAction(e.window.get(), "mnuEditDelete");
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(ui.lstGames.texts(), QStringList { "Twin" });
+    QCOMPARE(ui.lstIDs.texts(), QStringList { "SLUS-00001" });
+    ui.lstGames.setCurrentRow(0);
+    QCOMPARE(ui.lstCheats.texts(), QStringList { "B" });
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), second + ".end\r\n");
 }
 
 void EditWindowTest::deleteGameWithoutSelection_data()
@@ -1071,7 +1085,7 @@ void EditWindowTest::deleteGameWithoutSelection()
 
     Editor e(kDatabase);
     Ui ui(e);
-    QCOMPARE(ui.lstGames->currentRow(), -1);
+    QCOMPARE(ui.lstGames.currentRow(), -1);
     ModalWatch watch({ ModalWatch::button(QMessageBox::Ok) });
     if (deleteKey)
         QTest::keyClick(ui.lstGames, Qt::Key_Delete);
@@ -1082,7 +1096,7 @@ void EditWindowTest::deleteGameWithoutSelection()
     QCOMPARE(watch.seen()[0].text, QStringLiteral("Select a game."));
     QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Information);
-    QCOMPARE(ui.lstGames->count(), 3);
+    QCOMPARE(ui.lstGames.count(), 3);
     QVERIFY(!e.window->isModified());
 }
 
@@ -1099,8 +1113,8 @@ void EditWindowTest::deleteGameStoresWorkingCopyFirst()
     QVERIFY(
         fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
     ui.btnAdd->click();
-    QCOMPARE(itemTexts(ui.lstCheats), (QStringList { "Epsilon", "Delta" }));
-    QCOMPARE(ui.lstGames->currentItem()->text(), QStringLiteral("First Game"));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Epsilon", "Delta" }));
+    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
     triggerAction(e.window.get(), "mnuEditDelete");
@@ -1113,7 +1127,8 @@ void EditWindowTest::deleteGameStoresWorkingCopyFirst()
 }
 
 // ---------------------------------------------------------------------------------------------
-// A long seeded sequence of edits through the controls, checked against a model after a save.
+// A seeded sequence of edits through the controls, checked against a model after a save; the
+// document's own tests run a longer one below the window.
 
 void EditWindowTest::randomEditsSurviveSaveAndReload()
 {
@@ -1138,19 +1153,19 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
     std::mt19937 rng(20240611u);
     QByteArray listed; // the game whose block lstCheats shows
     auto selectedKey = [&ui]() -> QByteArray {
-        const int row = ui.lstGames->currentRow();
+        const int row = ui.lstGames.currentRow();
         return row < 0 ? QByteArray() : keyOfRow(ui, row);
     };
     auto switchGame = [&]() -> bool {
-        if (ui.lstGames->count() == 0)
+        if (ui.lstGames.count() == 0)
             return false;
-        if (!selectRow(ui.lstGames, ui.lstGames->item(int(rng() % unsigned(ui.lstGames->count())))->text()))
+        if (!selectRow(ui.lstGames, ui.lstGames.text(int(rng() % unsigned(ui.lstGames.count())))))
             return false;
         listed = selectedKey();
         return true;
     };
 
-    const int steps = 400;
+    const int steps = 150;
     for (int step = 0; step < steps; ++step) {
         const unsigned action = rng() % 100;
         const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
@@ -1193,19 +1208,19 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
                 qPrintable(where + QLatin1Char(' ') + (watch.seen().empty() ? QString() : watch.seen()[0].text)));
             model.write(key, description.toLatin1(), generated.record);
             if (created) {
-                QCOMPARE(ui.lstGames->item(ui.lstGames->count() - 1)->text(), QString::fromLatin1(key.left(hash)));
+                QCOMPARE(ui.lstGames.text(ui.lstGames.count() - 1), QString::fromLatin1(key.left(hash)));
                 listed = selectedKey();
             } else {
                 listed = key;
-                QVERIFY2(itemTexts(ui.lstCheats).contains(description), qPrintable(where));
+                QVERIFY2(ui.lstCheats.texts().contains(description), qPrintable(where));
             }
         } else if (action < 80) {
             // Update or Remove of a cheat of the selected game.
             if ((listed.isEmpty() || listed != selectedKey()) && !switchGame())
                 continue;
-            if (ui.lstCheats->count() == 0)
+            if (ui.lstCheats.count() == 0)
                 continue;
-            const QStringList shown = itemTexts(ui.lstCheats);
+            const QStringList shown = ui.lstCheats.texts();
             const QString old = shown[qsizetype(rng() % unsigned(shown.size()))];
             QVERIFY2(selectRow(ui.lstCheats, old), qPrintable(where));
             QCOMPARE(ui.txtDescription->text(), old);
@@ -1226,7 +1241,7 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
                 if (description != old)
                     model.remove(listed, old.toLatin1());
                 model.write(listed, description.toLatin1(), generated.record);
-                QVERIFY2(itemTexts(ui.lstCheats).indexOf(description) == shown.indexOf(old), qPrintable(where));
+                QVERIFY2(ui.lstCheats.texts().indexOf(description) == shown.indexOf(old), qPrintable(where));
             } else {
                 const bool yes = rng() % 5 != 0;
                 ModalWatch watch({ ModalWatch::button(yes ? QMessageBox::Yes : QMessageBox::No) });
@@ -1234,7 +1249,7 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
                 QVERIFY2(watch.seen().size() == 1, qPrintable(where));
                 if (yes) {
                     model.remove(listed, old.toLatin1());
-                    QVERIFY2(!itemTexts(ui.lstCheats).contains(old), qPrintable(where));
+                    QVERIFY2(!ui.lstCheats.texts().contains(old), qPrintable(where));
                 }
             }
         } else if (action < 92) {
@@ -1285,13 +1300,13 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
     Editor reloaded(saved);
     Ui again(reloaded);
     std::set<QByteArray> listedKeys;
-    for (int row = 0; row < again.lstGames->count(); ++row) {
+    for (int row = 0; row < again.lstGames.count(); ++row) {
         const QByteArray key = keyOfRow(again, row);
         QVERIFY2(listedKeys.insert(key).second, key.constData());
         const auto records = model.games.find(key);
         QVERIFY2(records != model.games.end(), key.constData());
-        again.lstGames->setCurrentRow(row);
-        QStringList cheats = itemTexts(again.lstCheats);
+        again.lstGames.setCurrentRow(row);
+        QStringList cheats = again.lstCheats.texts();
         cheats.sort();
         QStringList expected;
         for (const auto& [description, record] : records->second)

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,12 +37,12 @@ QByteArray insertedAfter(QByteArray text, const QByteArray& anchor, const QByteA
 
 bool selectGame(const Editor& e, const QString& title)
 {
-    auto* games = e.get<QListWidget>("lstGames");
-    const QList<QListWidgetItem*> found = games->findItems(title, Qt::MatchExactly);
-    if (found.isEmpty())
+    const List games = e.list("lstGames");
+    const int row = games.find(title);
+    if (row < 0)
         return false;
-    games->setCurrentItem(found.constFirst());
-    return games->currentItem() == found.constFirst();
+    games.setCurrentRow(row);
+    return games.currentRow() == row;
 }
 
 // Adds the cheat "New" to the selected game with the Add button's two clicks.
@@ -77,18 +76,12 @@ QString describe(const std::vector<ModalWatch::Seen>& seen)
     return out.join(QStringLiteral("; "));
 }
 
-// A window whose write stops half-way through the text, as a full disk would.
-class FailingWriteEditor : public formZAMEditor {
-public:
-    using formZAMEditor::formZAMEditor;
-
-protected:
-    bool writeBytes(QSaveFile& file, const std::string& bytes) override
-    {
-        file.write(bytes.data(), qint64(bytes.size() / 2));
-        return false;
-    }
-};
+// A write that stops half-way through the text, as a full disk would.
+bool writeHalfThenFail(QSaveFile& file, std::string_view piece)
+{
+    file.write(piece.data(), qint64(piece.size() / 2));
+    return false;
+}
 
 } // namespace
 
@@ -110,8 +103,6 @@ private slots:
     void closingYesWhenSaveFailsKeepsWindowOpen();
     void closingWithoutChangesAsksNothing_data();
     void closingWithoutChangesAsksNothing();
-    void openWithChangesAsksToSaveFirst_data();
-    void openWithChangesAsksToSaveFirst();
 };
 
 void SaveWindowTest::saveMakesSureOfEndLine_data()
@@ -143,7 +134,7 @@ void SaveWindowTest::saveMakesSureOfEndLine()
     QCOMPARE(readFile(e.path()), saved);
     QVERIFY(!e.window->isModified());
     // The end line stays in the text until the next load.
-    QCOMPARE(QByteArray::fromStdString(e.window->database().text), saved);
+    QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), saved);
 }
 
 // Save writes to the existing file without a question; the lists and the working copy stay, so
@@ -151,8 +142,8 @@ void SaveWindowTest::saveMakesSureOfEndLine()
 void SaveWindowTest::saveGoesStraightToCurrentFileAndEditingGoesOn()
 {
     Editor e(kTwoGames);
-    auto* games = e.get<QListWidget>("lstGames");
-    auto* cheats = e.get<QListWidget>("lstCheats");
+    const List games = e.list("lstGames");
+    const List cheats = e.list("lstCheats");
     QVERIFY(addNewCheat(e, QStringLiteral("Second Game")));
     {
         ModalWatch watch;
@@ -162,18 +153,18 @@ void SaveWindowTest::saveGoesStraightToCurrentFileAndEditingGoesOn()
     const QByteArray once = insertedAfter(kTwoGames, "#Second Game#SLES-00002\r\n", kNewCheat);
     QCOMPARE(readFile(e.path()), once);
     QVERIFY(!e.window->isModified());
-    QCOMPARE(games->currentItem()->text(), QStringLiteral("Second Game"));
-    QCOMPARE(cheats->count(), 2);
+    QCOMPARE(games.currentText(), QStringLiteral("Second Game"));
+    QCOMPARE(cheats.count(), 2);
 
     // Another edit of the same game, then the list rebuilt through a region option and back.
-    cheats->setCurrentRow(cheats->count() - 1);
+    cheats.setCurrentRow(cheats.count() - 1);
     QCOMPARE(e.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Beta"));
     e.get<QLineEdit>("txtComments")->setText(QStringLiteral("second edit"));
     e.get<QPushButton>("btnUpdate")->click();
     QVERIFY(e.window->isModified());
     e.get<QRadioButton>("opGameList0")->click();
     e.get<QRadioButton>("opGameList3")->click();
-    QCOMPARE(games->count(), 2);
+    QCOMPARE(games.count(), 2);
     {
         ModalWatch watch;
         triggerAction(e.window.get(), "mnuFileSave");
@@ -262,14 +253,15 @@ void SaveWindowTest::writeFailingPartWayKeepsOldFile()
     const QString path = dir.filePath(QStringLiteral("codelist.inf"));
     const QByteArray original = sampleDatabase();
     QVERIFY(writeFile(path, original));
-    FailingWriteEditor window(dir.path());
+    formZAMEditor window(dir.path());
+    window.databaseFile().setPieceWriter(writeHalfThenFail);
     window.Form_Load();
-    QCOMPARE(QByteArray::fromStdString(window.database().text), original);
+    QCOMPARE(QByteArray::fromStdString(window.document().flatText()), original);
 
-    auto* games = child<QListWidget>(&window, "lstGames");
-    games->setCurrentRow(0);
-    auto* cheats = child<QListWidget>(&window, "lstCheats");
-    cheats->setCurrentRow(0);
+    const List games(child<QAbstractItemView>(&window, "lstGames"));
+    games.setCurrentRow(0);
+    const List cheats(child<QAbstractItemView>(&window, "lstCheats"));
+    cheats.setCurrentRow(0);
     child<QLineEdit>(&window, "txtComments")->setText(QStringLiteral("changed"));
     child<QPushButton>(&window, "btnUpdate")->click();
     QVERIFY(window.isModified());
@@ -287,7 +279,7 @@ void SaveWindowTest::writeFailingPartWayKeepsOldFile()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Closing and opening with unsaved changes
+// Closing with unsaved changes
 
 void SaveWindowTest::closingWithChangesAsks_data()
 {
@@ -397,37 +389,6 @@ void SaveWindowTest::closingWithoutChangesAsksNothing()
     QVERIFY(e.window->close());
     QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
     QVERIFY(!e.window->isVisible());
-}
-
-void SaveWindowTest::openWithChangesAsksToSaveFirst_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("dialogShown");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("Yes saves, then opens") << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("No opens without saving") << int(QMessageBox::No) << true << false;
-    QTest::newRow("Cancel does nothing") << int(QMessageBox::Cancel) << false << false;
-}
-
-void SaveWindowTest::openWithChangesAsksToSaveFirst()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, dialogShown);
-    QFETCH(bool, saved);
-
-    Editor e(kTwoGames);
-    QVERIFY(addNewCheat(e, QStringLiteral("First Game")));
-    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)), ModalWatch::file(QString()) });
-    triggerAction(e.window.get(), "mnuFileOpen");
-
-    QVERIFY2(watch.seen().size() == (dialogShown ? 2u : 1u), qPrintable(describe(watch.seen())));
-    QCOMPARE(watch.seen()[0].text, QStringLiteral("Do you want to save the changes?"));
-    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
-    if (dialogShown)
-        QCOMPARE(watch.seen()[1].title, QStringLiteral("Open Cheat Database"));
-    QCOMPARE(readFile(e.path()), saved ? insertedAfter(kTwoGames, "#First Game#SLUS-00001\r\n", kNewCheat) : kTwoGames);
-    QCOMPARE(e.window->isModified(), !saved);
 }
 
 ZAM_UI_TEST_MAIN(SaveWindowTest)

@@ -5,11 +5,14 @@
 #include "formZAMEditor.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -140,6 +143,54 @@ inline void triggerAction(QWidget* window, const char* name)
     action->trigger();
 }
 
+// A list control of the window, driven only through QAbstractItemView and its model, as the
+// checks from outside do. `->` reaches the view itself (tooltip, viewport, focus).
+class List {
+public:
+    explicit List(QAbstractItemView* view)
+        : m_view(view)
+    {
+    }
+
+    QAbstractItemView* operator->() const { return m_view; }
+    operator QAbstractItemView*() const { return m_view; }
+
+    int count() const { return m_view->model()->rowCount(); }
+    QString text(int row) const { return m_view->model()->index(row, 0).data().toString(); }
+    QString toolTip(int row) const { return m_view->model()->index(row, 0).data(Qt::ToolTipRole).toString(); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (int row = 0; row < count(); ++row)
+            out << text(row);
+        return out;
+    }
+    int currentRow() const { return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1; }
+    QString currentText() const { return m_view->currentIndex().data().toString(); }
+    bool hasSelection() const { return m_view->selectionModel()->hasSelection(); }
+    // The first row showing exactly this text, or -1.
+    int find(const QString& text) const
+    {
+        for (int row = 0; row < count(); ++row) {
+            if (this->text(row) == text)
+                return row;
+        }
+        return -1;
+    }
+    // Makes the row current and selected, as a click would; -1 clears both.
+    void setCurrentRow(int row) const
+    {
+        if (row < 0)
+            m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        else
+            m_view->setCurrentIndex(m_view->model()->index(row, 0));
+    }
+    QRect itemRect(int row) const { return m_view->visualRect(m_view->model()->index(row, 0)); }
+
+private:
+    QAbstractItemView* m_view;
+};
+
 // An editor in a temporary application folder holding a copy of `database` as codelist.inf.
 class Editor {
 public:
@@ -156,6 +207,7 @@ public:
     QString path() const { return dir.filePath(QStringLiteral("codelist.inf")); }
 
     template <typename T> T* get(const char* name) const { return child<T>(window.get(), name); }
+    List list(const char* name) const { return List(get<QAbstractItemView>(name)); }
 
     QTemporaryDir dir;
     std::unique_ptr<formZAMEditor> window;

@@ -1,0 +1,463 @@
+// The editor's window driven offscreen as a user would, on databases of 1,000 and 100,000 games
+// grown from the real cheat list: each operation's time beside a raw read-and-scan and a raw
+// write of the same file measured in the same run, and the peak memory above the empty window.
+//
+// Run without arguments. Every measured run is a child process of its own, so that the peak
+// memory of one window is not mixed with another's.
+#include "formZAMEditor.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRunsPerSize = 3;
+constexpr int kRepeats = 5; // of each click within one run
+
+// --- The databases --------------------------------------------------------------------------
+
+std::string readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+struct Source {
+    std::string leading; // the lines before the first game
+    std::vector<std::string> blocks; // each game's header line and the lines after it
+};
+
+Source splitIntoGames(const std::string& text)
+{
+    Source source;
+    std::string* current = &source.leading;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        end = end == std::string::npos ? text.size() : end + 2;
+        const std::string_view line(text.data() + pos, end - pos);
+        if (line.starts_with("#")) {
+            source.blocks.emplace_back();
+            current = &source.blocks.back();
+        } else if (line.starts_with(".end") || line.starts_with(".END")) {
+            break;
+        }
+        current->append(line);
+        pos = end;
+    }
+    return source;
+}
+
+// The real games repeated with a numbered title once they run out. The list ends with the real
+// list's last game, so that the games clicked near the end are the same ones at every size.
+std::string growDatabase(const Source& source, int games)
+{
+    const std::size_t count = source.blocks.size();
+    const std::size_t offset = (count - std::size_t(games) % count) % count;
+    std::string out = source.leading;
+    for (int i = 0; i < games; ++i) {
+        const std::string& block = source.blocks[(std::size_t(i) + offset) % count];
+        const int round = i / int(count);
+        if (round == 0) {
+            out += block;
+            continue;
+        }
+        const std::size_t secondHash = block.find('#', 1);
+        out += block.substr(0, secondHash) + " (" + std::to_string(round + 1) + ")" + block.substr(secondHash);
+    }
+    return out + ".end\r\n";
+}
+
+// --- Measuring ------------------------------------------------------------------------------
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lets the window finish what a click started: delayed layouts and repaints.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+template <typename Action> double timed(Action action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    settle();
+    return msSince(timer);
+}
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted(field);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts the peak-memory count afresh at the present size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// What any program must do to show the games of a file: read it whole and find its header lines.
+double rawReadAndScan(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::string bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    bytes.resize(std::size_t(::lseek(fd, 0, SEEK_END)));
+    ::lseek(fd, 0, SEEK_SET);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got <= 0)
+            break;
+        filled += std::size_t(got);
+    }
+    ::close(fd);
+    std::size_t headers = 0;
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos)
+            break;
+        if (bytes[pos] == '#')
+            ++headers;
+        pos = end + 2;
+    }
+    const double ms = msSince(timer);
+    if (headers == 0)
+        std::fprintf(stderr, "no games in %s\n", qPrintable(path));
+    return ms;
+}
+
+// What any program must do to save the bytes safely: write a new file, flush it to the disk and
+// rename it over the old one.
+double rawWrite(const std::string& bytes, const QString& dir)
+{
+    const QByteArray temp = QFile::encodeName(dir + QStringLiteral("/raw.tmp"));
+    const QByteArray target = QFile::encodeName(dir + QStringLiteral("/raw.inf"));
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (put <= 0)
+            break;
+        written += std::size_t(put);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.constData(), target.constData());
+    return msSince(timer);
+}
+
+void press(QWidget* widget, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &up);
+}
+
+template <typename T> T* control(QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+void selectRow(QAbstractItemView* list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
+// A row near `from` whose game has at least one cheat.
+int rowWithCheats(QAbstractItemView* games, QAbstractItemView* cheats, int from)
+{
+    for (int row = from; row < games->model()->rowCount(); ++row) {
+        selectRow(games, row);
+        settle();
+        if (cheats->model()->rowCount() > 0)
+            return row;
+    }
+    qFatal("no game with cheats after row %d", from);
+}
+
+// --- One run: a window on one file ------------------------------------------------------------
+
+using Samples = std::map<std::string, std::vector<double>>;
+
+void record(Samples& samples, const std::string& name, double value)
+{
+    samples[name].push_back(value);
+}
+
+int runWindow(const QString& path)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QSettings(QSettings::UserScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
+        .setValue(QStringLiteral("Settings/Disclaimer"), false);
+
+    Samples samples;
+    const QString dir = QFileInfo(path).absolutePath();
+    for (int i = 0; i < kRepeats; ++i)
+        record(samples, "raw read-and-scan", rawReadAndScan(path));
+
+    formZAMEditor window(dir);
+    window.setDatabasePath(path);
+    window.show();
+    settle();
+    resetPeakMemory();
+    const long emptyKb = statusKb("VmHWM:");
+
+    record(samples, "start-up: load and list all games", timed([&] { window.Form_Load(); }));
+
+    auto* games = control<QAbstractItemView>(&window, "lstGames");
+    auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
+    auto* find = control<QLineEdit>(&window, "txtFind");
+    auto* comments = control<QLineEdit>(&window, "txtComments");
+    auto* update = control<QPushButton>(&window, "btnUpdate");
+    const int count = games->model()->rowCount();
+
+    for (int i = 0; i < kRepeats; ++i) {
+        selectRow(games, 0);
+        settle();
+        record(samples, "select the last game", timed([&] { selectRow(games, count - 1); }));
+    }
+
+    const int first = rowWithCheats(games, cheats, std::max(0, count - 20));
+    const int second = rowWithCheats(games, cheats, first + 1);
+    for (int i = 0; i < kRepeats; ++i) {
+        selectRow(games, first);
+        settle();
+        record(samples, "select a cheat", timed([&] { selectRow(cheats, 0); }));
+        comments->setText(QStringLiteral("edited %1").arg(i));
+        record(samples, "update a cheat", timed([&] { update->click(); }));
+        record(samples, "switch to another game after an edit", timed([&] { selectRow(games, second); }));
+    }
+
+    auto* ntsc = control<QRadioButton>(&window, "opGameList0");
+    auto* all = control<QRadioButton>(&window, "opGameList3");
+    for (int i = 0; i < kRepeats; ++i) {
+        record(samples, "region filter NTSC", timed([&] { ntsc->click(); }));
+        record(samples, "region filter All", timed([&] { all->click(); }));
+    }
+
+    for (int i = 0; i < kRepeats; ++i) {
+        find->setText(QStringLiteral("slus-0"));
+        settle();
+        record(samples, "Enter in the search box", timed([&] { press(find, Qt::Key_Return); }));
+        all->click();
+        settle();
+    }
+
+    // Typing the last letter of the last game's title: the search runs down the whole list.
+    const QString lastTitle = games->model()->index(count - 1, 0).data().toString();
+    for (int i = 0; i < kRepeats; ++i) {
+        find->setText(lastTitle.chopped(1));
+        settle();
+        record(samples, "incremental search", timed([&] { find->insert(lastTitle.right(1)); }));
+    }
+
+    // Saves with a change to store, as the user would make them, each beside a raw write of the
+    // same bytes, so that both meet the same state of the disk.
+    auto* save = window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
+    auto editAndSave = [&](int i) {
+        selectRow(games, first);
+        settle();
+        selectRow(cheats, 0);
+        comments->setText(QStringLiteral("before save %1").arg(i));
+        update->click();
+        settle();
+        record(samples, "save", timed([&] { save->trigger(); }));
+    };
+    editAndSave(0);
+    const long peakKb = statusKb("VmHWM:");
+    const std::string saved = readAll(path);
+    record(samples, "raw write + fsync + rename", rawWrite(saved, dir));
+    for (int i = 1; i < kRepeats; ++i) {
+        editAndSave(i);
+        record(samples, "raw write + fsync + rename", rawWrite(saved, dir));
+    }
+
+    QTextStream out(stdout);
+    for (const auto& [name, values] : samples) {
+        for (const double value : values)
+            out << QString::fromStdString(name) << '\t' << value << '\n';
+    }
+    out << "peak memory kB\t" << (peakKb - emptyKb) << '\n';
+    out << "file bytes\t" << saved.size() << '\n';
+    return 0;
+}
+
+// --- The report ---------------------------------------------------------------------------------
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double medianOf(const Samples& samples, const std::string& name)
+{
+    const auto found = samples.find(name);
+    return found == samples.end() ? 0 : median(found->second);
+}
+
+Samples runChildren(const QString& program, const QString& path)
+{
+    Samples all;
+    for (int run = 0; run < kRunsPerSize; ++run) {
+        QProcess child;
+        child.start(program, { QStringLiteral("--window"), path });
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "run on %s failed: %s\n", qPrintable(path), child.readAllStandardError().constData());
+            continue;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() == 2)
+                all[parts[0].toStdString()].push_back(parts[1].toDouble());
+        }
+    }
+    return all;
+}
+
+struct Size {
+    int games;
+    Samples samples;
+};
+
+int report(const QString& program)
+{
+    QString sourcePath = QStringLiteral(ZAM_SHARED_DATA_DIR "/real-codelist.inf");
+    if (!QFileInfo::exists(sourcePath))
+        sourcePath = QStringLiteral(ZAM_EXAMPLES_DIR "/codelist.inf");
+    const Source source = splitIntoGames(readAll(sourcePath));
+    if (source.blocks.empty()) {
+        std::fprintf(stderr, "no games in %s\n", qPrintable(sourcePath));
+        return 1;
+    }
+
+    QTemporaryDir work;
+    std::vector<Size> sizes;
+    for (const int games : { 1000, 100000 }) {
+        const QString dir = work.filePath(QString::number(games));
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/codelist.inf");
+        {
+            QFile file(path);
+            const std::string text = growDatabase(source, games);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+                return 1;
+        }
+        sizes.push_back({ games, runChildren(program, path) });
+    }
+
+    QTextStream out(stdout);
+    out << "Grown from " << QDir::cleanPath(sourcePath) << "; median of " << kRunsPerSize << " runs x " << kRepeats
+        << " clicks\n\n";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        { "start-up: load and list all games", "raw read-and-scan" },
+        { "select the last game", "" },
+        { "switch to another game after an edit", "" },
+        { "region filter NTSC", "" },
+        { "region filter All", "" },
+        { "Enter in the search box", "" },
+        { "select a cheat", "" },
+        { "update a cheat", "" },
+        { "incremental search", "" },
+        { "save", "raw write + fsync + rename" },
+    };
+    for (const Size& size : sizes) {
+        const double bytes = medianOf(size.samples, "file bytes");
+        out << "== " << size.games << " games, " << QString::number(bytes / 1e6, 'f', 1) << " MB ==\n";
+        out << qSetFieldWidth(40) << Qt::left << "operation" << qSetFieldWidth(12) << Qt::right << "window ms"
+            << "raw ms"
+            << "ratio" << qSetFieldWidth(0) << '\n';
+        for (const auto& [name, raw] : rows) {
+            const double ms = medianOf(size.samples, name);
+            out << qSetFieldWidth(40) << Qt::left << QString::fromStdString(name) << qSetFieldWidth(12) << Qt::right
+                << QString::number(ms, 'f', 2);
+            if (!raw.empty()) {
+                const double rawMs = medianOf(size.samples, raw);
+                out << QString::number(rawMs, 'f', 2) << QString::number(ms / rawMs, 'f', 2) + QLatin1Char('x');
+            }
+            out << qSetFieldWidth(0) << '\n';
+        }
+        const double peak = medianOf(size.samples, "peak memory kB") * 1024.0;
+        out << "peak memory above the empty window: " << QString::number(peak / 1e6, 'f', 1)
+            << " MB = " << QString::number(peak / bytes, 'f', 2) << "x the file\n\n";
+    }
+    if (sizes.size() == 2) {
+        out << "click cost at " << sizes[1].games << " games / at " << sizes[0].games << " games\n";
+        for (const auto& [name, raw] : rows) {
+            const double small = medianOf(sizes[0].samples, name);
+            const double large = medianOf(sizes[1].samples, name);
+            out << qSetFieldWidth(40) << Qt::left << QString::fromStdString(name) << qSetFieldWidth(12) << Qt::right
+                << QString::number(large / small, 'f', 2) + QLatin1Char('x') << qSetFieldWidth(0) << '\n';
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("zam-bench"));
+    QApplication::setApplicationName(QStringLiteral("zam-window-bench"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--window"))
+        return runWindow(args[2]);
+    return report(QApplication::applicationFilePath());
+}

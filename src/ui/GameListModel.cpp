@@ -1,0 +1,136 @@
+// The models behind the game list.
+#include "GameListModel.h"
+
+#include "Text1252.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zam::ui {
+
+namespace {
+
+    // Each byte's character, case-folded, as QString compares without regard to letter case.
+    const std::array<char16_t, 256>& foldedBytes()
+    {
+        static const std::array<char16_t, 256> table = [] {
+            std::array<char16_t, 256> folded {};
+            std::string every(256, '\0');
+            for (int b = 0; b < 256; ++b)
+                every[std::size_t(b)] = char(b);
+            const QString text = fromBytes(every);
+            for (int b = 0; b < 256; ++b)
+                folded[std::size_t(b)] = text[b].toCaseFolded().unicode();
+            return folded;
+        }();
+        return table;
+    }
+
+    bool startsWithFolded(std::string_view title, const std::u16string& prefix)
+    {
+        if (title.size() < prefix.size())
+            return false;
+        const auto& folded = foldedBytes();
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (folded[static_cast<unsigned char>(title[i])] != prefix[i])
+                return false;
+        }
+        return true;
+    }
+
+} // namespace
+
+GameListModel::GameListModel(const Document& document, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_document(document)
+{
+}
+
+void GameListModel::setGames(std::vector<GameRef> games)
+{
+    beginResetModel();
+    m_games = std::move(games);
+    endResetModel();
+}
+
+void GameListModel::appendGame(GameRef game)
+{
+    const int row = int(m_games.size());
+    beginInsertRows({}, row, row);
+    m_games.push_back(game);
+    endInsertRows();
+}
+
+void GameListModel::removeGame(int row)
+{
+    if (row < 0 || row >= int(m_games.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    m_games.erase(m_games.begin() + row);
+    endRemoveRows();
+}
+
+GameRef GameListModel::game(int row) const
+{
+    return row >= 0 && row < int(m_games.size()) ? m_games[std::size_t(row)] : GameRef();
+}
+
+int GameListModel::rowOf(GameRef game) const
+{
+    const auto found = std::find(m_games.begin(), m_games.end(), game);
+    return found == m_games.end() ? -1 : int(found - m_games.begin());
+}
+
+int GameListModel::findTitlePrefix(const QString& text) const
+{
+    std::u16string prefix;
+    prefix.reserve(std::size_t(text.size()));
+    for (const QChar c : text)
+        prefix.push_back(c.toCaseFolded().unicode());
+    for (std::size_t row = 0; row < m_games.size(); ++row) {
+        if (startsWithFolded(m_document.title(m_games[row]), prefix))
+            return int(row);
+    }
+    return -1;
+}
+
+int GameListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_games.size());
+}
+
+QVariant GameListModel::data(const QModelIndex& index, int role) const
+{
+    const GameRef game = this->game(index.row());
+    if (!index.isValid() || !game.valid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return fromBytes(m_document.title(game));
+    case Qt::ToolTipRole: {
+        const std::string_view id = m_document.id(game);
+        const QString title = fromBytes(m_document.title(game));
+        return id.empty() ? title : title + QLatin1Char('\n') + fromBytes(id);
+    }
+    default:
+        return {};
+    }
+}
+
+GameIdModel::GameIdModel(const Document& document, GameListModel* games, QObject* parent)
+    : QIdentityProxyModel(parent)
+    , m_document(document)
+    , m_games(games)
+{
+    setSourceModel(games);
+}
+
+QVariant GameIdModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QIdentityProxyModel::data(index, role);
+    const GameRef game = m_games->game(mapToSource(index).row());
+    return game.valid() ? QVariant(fromBytes(m_document.id(game))) : QVariant();
+}
+
+} // namespace zam::ui

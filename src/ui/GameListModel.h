@@ -1,0 +1,53 @@
+// The models behind lstGames and the hidden lstIDs: the listed games as references into the
+// document, so that a listing of 100,000 games copies no titles and a filter is one reset.
+#pragma once
+
+#include "edit/Document.h"
+
+#include <QAbstractListModel>
+#include <QIdentityProxyModel>
+
+#include <vector>
+
+namespace zam::ui {
+
+// One row per listed game, showing its title; the tooltip shows title and id.
+class GameListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit GameListModel(const Document& document, QObject* parent = nullptr);
+
+    // Replaces the listing (a rebuild): views lose their current row.
+    void setGames(std::vector<GameRef> games);
+    void appendGame(GameRef game);
+    void removeGame(int row);
+
+    GameRef game(int row) const;
+    // The row that lists this game, or -1.
+    int rowOf(GameRef game) const;
+    // The first row from the top whose title begins with text, in any letter case, or -1.
+    int findTitlePrefix(const QString& text) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const Document& m_document;
+    std::vector<GameRef> m_games;
+};
+
+// The same rows showing the games' ids.
+class GameIdModel : public QIdentityProxyModel {
+    Q_OBJECT
+
+public:
+    explicit GameIdModel(const Document& document, GameListModel* games, QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const Document& m_document;
+    GameListModel* m_games;
+};
+
+} // namespace zam::ui

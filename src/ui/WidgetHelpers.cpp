@@ -1,0 +1,88 @@
+// Small helpers for the window's widgets.
+#include "WidgetHelpers.h"
+
+#include "Text1252.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace zam::ui {
+
+namespace {
+
+    // The box's text with its lines joined by LF.
+    QString rawText(const QPlainTextEdit* box)
+    {
+        return box->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
+
+} // namespace
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QColor editableColour()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+QColor lockedColour()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+
+void setEditable(QWidget* box, bool enabled)
+{
+    box->setEnabled(enabled);
+    setColour(box, QPalette::Base, enabled ? editableColour() : lockedColour());
+}
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void showStatus(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->repaint();
+}
+
+std::string codeBoxBytes(const QPlainTextEdit* box)
+{
+    return toBytes(rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes)
+{
+    QString text = fromBytes(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (rawText(box) != text)
+        box->setPlainText(text);
+}
+
+std::string lineBoxBytes(const QLineEdit* box)
+{
+    return toBytes(box->text());
+}
+
+void setLineBoxBytes(QLineEdit* box, std::string_view bytes)
+{
+    const QString text = fromBytes(bytes);
+    if (box->text() != text)
+        box->setText(text);
+}
+
+} // namespace zam::ui

@@ -1,0 +1,74 @@
+// Small helpers for the window's widgets: colours, locked boxes, the busy pointer, progress texts
+// in the status label, and the text of the boxes as database bytes.
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace zam::ui {
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
+// The system colours of an editable box and of a locked one.
+QColor editableColour();
+QColor lockedColour();
+
+// Enables or locks a box, with the background that says which.
+void setEditable(QWidget* box, bool enabled);
+
+// Shows the busy pointer for the life of the object.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Writes a text into the status label and repaints it at once.
+void showStatus(QLabel* label, const QString& text);
+
+// Progress texts of a long scan, written at most every few milliseconds: often enough to show
+// progress, rarely enough that listing 100,000 games is not slowed down by painting.
+class Progress {
+public:
+    explicit Progress(QLabel* label)
+        : m_label(label)
+    {
+    }
+
+    template <typename MakeText> void step(MakeText makeText)
+    {
+        if (m_timer.isValid() && m_timer.elapsed() < kIntervalMs)
+            return;
+        m_timer.start();
+        showStatus(m_label, makeText());
+    }
+
+private:
+    static constexpr qint64 kIntervalMs = 50;
+    QLabel* m_label;
+    QElapsedTimer m_timer;
+};
+
+// The lines of a code box as bytes joined by CR LF. No-break spaces survive: the raw text is read,
+// since toPlainText() folds them into blanks.
+std::string codeBoxBytes(const QPlainTextEdit* box);
+// Shows bytes with CR LF line ends in a code box; an unchanged text is not set again, so that no
+// change handler runs for nothing.
+void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes);
+
+std::string lineBoxBytes(const QLineEdit* box);
+void setLineBoxBytes(QLineEdit* box, std::string_view bytes);
+
+} // namespace zam::ui
