@@ -633,7 +633,6 @@ bool Document::deleteGame(std::string_view key)
 
 void Document::beginEdit(std::string_view key)
 {
-    d->store();
     if (d->recording)
         return;
     d->recording = true;
