@@ -295,12 +295,16 @@ int runWindow(const QString& path)
         settle();
     }
 
-    // Typing the last letter of the last game's title: the search runs down the whole list.
+    // One more letter typed onto a title's beginning; and a first letter that no title begins
+    // with, which runs down the whole list.
     const QString lastTitle = games->model()->index(count - 1, 0).data().toString();
     for (int i = 0; i < kRepeats; ++i) {
         find->setText(lastTitle.chopped(1));
         settle();
-        record(samples, "incremental search", timed([&] { find->insert(lastTitle.right(1)); }));
+        record(samples, "incremental search, one more letter", timed([&] { find->insert(lastTitle.right(1)); }));
+        find->clear();
+        settle();
+        record(samples, "incremental search, nothing matches", timed([&] { find->insert(QStringLiteral("~")); }));
     }
 
     // Saves with a change to store, as the user would make them, each beside a raw write of the
@@ -412,7 +416,8 @@ int report(const QString& program)
         { "Enter in the search box", "" },
         { "select a cheat", "" },
         { "update a cheat", "" },
-        { "incremental search", "" },
+        { "incremental search, one more letter", "" },
+        { "incremental search, nothing matches", "" },
         { "save", "raw write + fsync + rename" },
     };
     for (const Size& size : sizes) {

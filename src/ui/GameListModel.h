@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <QIdentityProxyModel>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zam::ui {
@@ -33,8 +35,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    struct Search {
+        std::u16string prefix; // case-folded
+        int row = -1;
+    };
+
     const Document& m_document;
     std::vector<GameRef> m_games;
+    // The last incremental search, until the rows change.
+    mutable std::optional<Search> m_lastSearch;
 };
 
 // The same rows showing the games' ids.
