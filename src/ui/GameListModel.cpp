@@ -114,6 +114,13 @@ int GameListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_games.size());
 }
 
+QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= int(m_games.size()))
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant GameListModel::data(const QModelIndex& index, int role) const
 {
     const GameRef game = this->game(index.row());

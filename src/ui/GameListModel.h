@@ -32,6 +32,8 @@ public:
     int findTitlePrefix(const QString& text) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Without the generic checks: a view lays out 100,000 rows by asking for each one's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
