@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <string>
@@ -93,10 +94,33 @@ std::string growDatabase(const Source& source, int games)
 
 // --- Measuring ------------------------------------------------------------------------------
 
-double msSince(const QElapsedTimer& timer)
+// Wall time, what the user waits, and the processor time the process spent, which a machine
+// busy with other work does not inflate.
+struct Time {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
 {
-    return double(timer.nsecsElapsed()) / 1e6;
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+class Stopwatch {
+public:
+    Stopwatch()
+        : m_cpu(cpuMs())
+    {
+        m_wall.start();
+    }
+    Time elapsed() const { return { double(m_wall.nsecsElapsed()) / 1e6, cpuMs() - m_cpu }; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
 
 // Lets the window finish what a click started: delayed layouts and repaints.
 void settle()
@@ -105,13 +129,12 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-template <typename Action> double timed(Action action)
+template <typename Action> Time timed(Action action)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch watch;
     action();
     settle();
-    return msSince(timer);
+    return watch.elapsed();
 }
 
 long statusKb(const char* field)
@@ -136,14 +159,13 @@ void resetPeakMemory()
 }
 
 // What any program must do to show the games of a file: read it whole and find its header lines.
-double rawReadAndScan(const QString& path)
+Time rawReadAndScan(const QString& path)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch watch;
     std::string bytes;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0)
-        return -1;
+        return {};
     bytes.resize(std::size_t(::lseek(fd, 0, SEEK_END)));
     ::lseek(fd, 0, SEEK_SET);
     std::size_t filled = 0;
@@ -163,23 +185,22 @@ double rawReadAndScan(const QString& path)
             ++headers;
         pos = end + 2;
     }
-    const double ms = msSince(timer);
+    const Time time = watch.elapsed();
     if (headers == 0)
         std::fprintf(stderr, "no games in %s\n", qPrintable(path));
-    return ms;
+    return time;
 }
 
 // What any program must do to save the bytes safely: write a new file, flush it to the disk and
 // rename it over the old one.
-double rawWrite(const std::string& bytes, const QString& dir)
+Time rawWrite(const std::string& bytes, const QString& dir)
 {
     const QByteArray temp = QFile::encodeName(dir + QStringLiteral("/raw.tmp"));
     const QByteArray target = QFile::encodeName(dir + QStringLiteral("/raw.inf"));
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch watch;
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
-        return -1;
+        return {};
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -190,7 +211,7 @@ double rawWrite(const std::string& bytes, const QString& dir)
     ::fsync(fd);
     ::close(fd);
     ::rename(temp.constData(), target.constData());
-    return msSince(timer);
+    return watch.elapsed();
 }
 
 void press(QWidget* widget, Qt::Key key, const QString& text = {})
@@ -230,9 +251,10 @@ int rowWithCheats(QAbstractItemView* games, QAbstractItemView* cheats, int from)
 
 using Samples = std::map<std::string, std::vector<double>>;
 
-void record(Samples& samples, const std::string& name, double value)
+void record(Samples& samples, const std::string& name, Time time)
 {
-    samples[name].push_back(value);
+    samples[name].push_back(time.wall);
+    samples[name + " cpu"].push_back(time.cpu);
 }
 
 int runWindow(const QString& path)
@@ -295,12 +317,16 @@ int runWindow(const QString& path)
         settle();
     }
 
-    // Typing the last letter of the last game's title: the search runs down the whole list.
+    // One more letter typed onto a title's beginning; and a first letter that no title begins
+    // with, which runs down the whole list.
     const QString lastTitle = games->model()->index(count - 1, 0).data().toString();
     for (int i = 0; i < kRepeats; ++i) {
         find->setText(lastTitle.chopped(1));
         settle();
-        record(samples, "incremental search", timed([&] { find->insert(lastTitle.right(1)); }));
+        record(samples, "incremental search, one more letter", timed([&] { find->insert(lastTitle.right(1)); }));
+        find->clear();
+        settle();
+        record(samples, "incremental search, nothing matches", timed([&] { find->insert(QStringLiteral("~")); }));
     }
 
     // Saves with a change to store, as the user would make them, each beside a raw write of the
@@ -400,9 +426,21 @@ int report(const QString& program)
         sizes.push_back({ games, runChildren(program, path) });
     }
 
+    // A Markdown table: each operation's wall time and processor time at both sizes, and the
+    // ratios to the raw file work of the same run.
     QTextStream out(stdout);
-    out << "Grown from " << QDir::cleanPath(sourcePath) << "; median of " << kRunsPerSize << " runs x " << kRepeats
-        << " clicks\n\n";
+    out << "Grown from " << QDir::cleanPath(sourcePath) << "; medians of " << kRunsPerSize << " runs x " << kRepeats
+        << " clicks; wall time / processor time in ms\n\n";
+    auto both = [](const Samples& samples, const std::string& name) {
+        return QString::number(medianOf(samples, name), 'f', 2) + QStringLiteral(" / ")
+            + QString::number(medianOf(samples, name + " cpu"), 'f', 2);
+    };
+    auto ratio = [](const Samples& samples, const std::string& name, const std::string& raw) {
+        const auto of = [&](const std::string& suffix) {
+            return QString::number(medianOf(samples, name + suffix) / medianOf(samples, raw + suffix), 'f', 2);
+        };
+        return of("") + QStringLiteral("x / ") + of(" cpu") + QLatin1Char('x');
+    };
     const std::vector<std::pair<std::string, std::string>> rows = {
         { "start-up: load and list all games", "raw read-and-scan" },
         { "select the last game", "" },
@@ -412,38 +450,31 @@ int report(const QString& program)
         { "Enter in the search box", "" },
         { "select a cheat", "" },
         { "update a cheat", "" },
-        { "incremental search", "" },
+        { "incremental search, one more letter", "" },
+        { "incremental search, nothing matches", "" },
         { "save", "raw write + fsync + rename" },
     };
-    for (const Size& size : sizes) {
-        const double bytes = medianOf(size.samples, "file bytes");
-        out << "== " << size.games << " games, " << QString::number(bytes / 1e6, 'f', 1) << " MB ==\n";
-        out << qSetFieldWidth(40) << Qt::left << "operation" << qSetFieldWidth(12) << Qt::right << "window ms"
-            << "raw ms"
-            << "ratio" << qSetFieldWidth(0) << '\n';
-        for (const auto& [name, raw] : rows) {
-            const double ms = medianOf(size.samples, name);
-            out << qSetFieldWidth(40) << Qt::left << QString::fromStdString(name) << qSetFieldWidth(12) << Qt::right
-                << QString::number(ms, 'f', 2);
-            if (!raw.empty()) {
-                const double rawMs = medianOf(size.samples, raw);
-                out << QString::number(rawMs, 'f', 2) << QString::number(ms / rawMs, 'f', 2) + QLatin1Char('x');
-            }
-            out << qSetFieldWidth(0) << '\n';
-        }
-        const double peak = medianOf(size.samples, "peak memory kB") * 1024.0;
-        out << "peak memory above the empty window: " << QString::number(peak / 1e6, 'f', 1)
-            << " MB = " << QString::number(peak / bytes, 'f', 2) << "x the file\n\n";
+    const Size& small = sizes.front();
+    const Size& large = sizes.back();
+    out << "| Operation | " << small.games << " games | " << large.games << " games | raw, " << large.games
+        << " games | ratio to raw | " << large.games << " / " << small.games << " games |\n";
+    out << "|---|---|---|---|---|---|\n";
+    for (const auto& [name, raw] : rows) {
+        out << "| " << QString::fromStdString(name) << " | " << both(small.samples, name) << " | "
+            << both(large.samples, name) << " | " << (raw.empty() ? QString() : both(large.samples, raw)) << " | "
+            << (raw.empty() ? QString() : ratio(large.samples, name, raw)) << " | "
+            << QString::number(medianOf(large.samples, name) / medianOf(small.samples, name), 'f', 2) << "x / "
+            << QString::number(medianOf(large.samples, name + " cpu") / medianOf(small.samples, name + " cpu"), 'f', 2)
+            << "x |\n";
     }
-    if (sizes.size() == 2) {
-        out << "click cost at " << sizes[1].games << " games / at " << sizes[0].games << " games\n";
-        for (const auto& [name, raw] : rows) {
-            const double small = medianOf(sizes[0].samples, name);
-            const double large = medianOf(sizes[1].samples, name);
-            out << qSetFieldWidth(40) << Qt::left << QString::fromStdString(name) << qSetFieldWidth(12) << Qt::right
-                << QString::number(large / small, 'f', 2) + QLatin1Char('x') << qSetFieldWidth(0) << '\n';
-        }
+    out << "| peak memory above the empty window |";
+    for (const Size* size : { &small, &large }) {
+        const double bytes = medianOf(size->samples, "file bytes");
+        const double peak = medianOf(size->samples, "peak memory kB") * 1024.0;
+        out << ' ' << QString::number(peak / 1e6, 'f', 1) << " MB = " << QString::number(peak / bytes, 'f', 2)
+            << "x the file (" << QString::number(bytes / 1e6, 'f', 1) << " MB) |";
     }
+    out << " | | |\n";
     return 0;
 }
 

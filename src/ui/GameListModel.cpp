@@ -50,6 +50,7 @@ void GameListModel::setGames(std::vector<GameRef> games)
 {
     beginResetModel();
     m_games = std::move(games);
+    m_lastSearch.reset();
     endResetModel();
 }
 
@@ -58,6 +59,7 @@ void GameListModel::appendGame(GameRef game)
     const int row = int(m_games.size());
     beginInsertRows({}, row, row);
     m_games.push_back(game);
+    m_lastSearch.reset();
     endInsertRows();
 }
 
@@ -67,6 +69,7 @@ void GameListModel::removeGame(int row)
         return;
     beginRemoveRows({}, row, row);
     m_games.erase(m_games.begin() + row);
+    m_lastSearch.reset();
     endRemoveRows();
 }
 
@@ -87,16 +90,35 @@ int GameListModel::findTitlePrefix(const QString& text) const
     prefix.reserve(std::size_t(text.size()));
     for (const QChar c : text)
         prefix.push_back(c.toCaseFolded().unicode());
-    for (std::size_t row = 0; row < m_games.size(); ++row) {
-        if (startsWithFolded(m_document.title(m_games[row]), prefix))
-            return int(row);
+    // A letter typed onto the last search cannot match before the last answer: no row above it
+    // began with the shorter text.
+    std::size_t from = 0;
+    if (m_lastSearch && prefix.starts_with(m_lastSearch->prefix)) {
+        if (m_lastSearch->row < 0)
+            return -1;
+        from = std::size_t(m_lastSearch->row);
     }
-    return -1;
+    int found = -1;
+    for (std::size_t row = from; row < m_games.size(); ++row) {
+        if (startsWithFolded(m_document.title(m_games[row]), prefix)) {
+            found = int(row);
+            break;
+        }
+    }
+    m_lastSearch = Search { std::move(prefix), found };
+    return found;
 }
 
 int GameListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_games.size());
+}
+
+QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= int(m_games.size()))
+        return {};
+    return createIndex(row, 0);
 }
 
 QVariant GameListModel::data(const QModelIndex& index, int role) const

@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <QIdentityProxyModel>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zam::ui {
@@ -30,11 +32,20 @@ public:
     int findTitlePrefix(const QString& text) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Without the generic checks: a view lays out 100,000 rows by asking for each one's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    struct Search {
+        std::u16string prefix; // case-folded
+        int row = -1;
+    };
+
     const Document& m_document;
     std::vector<GameRef> m_games;
+    // The last incremental search, until the rows change.
+    mutable std::optional<Search> m_lastSearch;
 };
 
 // The same rows showing the games' ids.

@@ -39,7 +39,8 @@ public:
 void showStatus(QLabel* label, const QString& text);
 
 // Progress texts of a long scan, written at most every few milliseconds: often enough to show
-// progress, rarely enough that listing 100,000 games is not slowed down by painting.
+// progress, rarely enough that listing 100,000 games is not slowed down by painting. The clock
+// itself is read only every few hundred steps.
 class Progress {
 public:
     explicit Progress(QLabel* label)
@@ -49,6 +50,8 @@ public:
 
     template <typename MakeText> void step(MakeText makeText)
     {
+        if (m_steps++ % kStepsPerClockRead != 0)
+            return;
         if (m_timer.isValid() && m_timer.elapsed() < kIntervalMs)
             return;
         m_timer.start();
@@ -57,8 +60,10 @@ public:
 
 private:
     static constexpr qint64 kIntervalMs = 50;
+    static constexpr unsigned kStepsPerClockRead = 256;
     QLabel* m_label;
     QElapsedTimer m_timer;
+    unsigned m_steps = 0;
 };
 
 // The lines of a code box as bytes joined by CR LF. No-break spaces survive: the raw text is read,

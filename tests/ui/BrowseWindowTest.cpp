@@ -132,6 +132,7 @@ private slots:
     void regionOptionsAndSearch();
     void incrementalSearch_data();
     void incrementalSearch();
+    void incrementalSearchFollowsEditsAndListings();
     void searchBoxKeysMoveTheSelection_data();
     void searchBoxKeysMoveTheSelection();
     void rightClickKeepsTheGameSelection();
@@ -592,6 +593,32 @@ void BrowseWindowTest::incrementalSearch()
         QCOMPARE(editor.list("lstCheats").texts(), QStringList { firstCheat[row] });
     }
     QCOMPARE(games.count(), 4);
+}
+
+// Each letter typed searches on from the last answer; a deleted letter or a rebuilt list must
+// search from the top again.
+void BrowseWindowTest::incrementalSearchFollowsEditsAndListings()
+{
+    Editor editor(crlfLines({ "#Alpha One#SLES-00001", "#Beta#SLES-00002", "#alpha two#SLES-00003", "#Gamma#SLUS-00004",
+        "#Alpha Three#SLUS-00005" }));
+    const List games = editor.list("lstGames");
+    auto* find = editor.get<QLineEdit>("txtFind");
+
+    QTest::keyClicks(find, QStringLiteral("alpha t"));
+    QCOMPARE(games.currentRow(), 2);
+    QTest::keyClicks(find, QStringLiteral("x"));
+    QCOMPARE(games.currentRow(), -1);
+    QTest::keyClick(find, Qt::Key_Backspace);
+    QTest::keyClick(find, Qt::Key_Backspace);
+    QCOMPARE(games.currentRow(), 0);
+    QTest::keyClicks(find, QStringLiteral("th"));
+    QCOMPARE(games.currentRow(), 4);
+
+    // The NTSC games only: "Alpha Three" is now the second and last row.
+    editor.get<QRadioButton>("opGameList0")->click();
+    QTest::keyClicks(find, QStringLiteral("r"));
+    QCOMPARE(games.currentText(), QStringLiteral("Alpha Three"));
+    QCOMPARE(games.currentRow(), 1);
 }
 
 void BrowseWindowTest::searchBoxKeysMoveTheSelection_data()
