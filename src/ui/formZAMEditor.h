@@ -138,6 +138,16 @@ private:
     void showStatus(const QString& text);
     void showCredits();
 
+    // Cheat search (formZAMEditorSearch.cpp) and the HTML import (formZAMEditorImport.cpp)
+    void mnuEditFind_Click();
+    void mnuEditFindNext_Click();
+    void FindCheat(int start);
+    void Form_KeyDown(int KeyCode, int Shift);
+    void installKeyPreview();
+    void mnuFileImport_Click();
+    void ImportHTML();
+    QString m_searchText;
+
     QString m_appDir;
     QString m_startPath;
     QString m_currentPath;

@@ -331,8 +331,12 @@ void formZAMEditor::buildMenus()
     connect(mnuGameInfo, &QAction::triggered, this, &formZAMEditor::mnuGameInfo_Click);
     connect(mnuEditReviews, &QAction::triggered, this,
         [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://reviews.example.org/psx/"))); });
+    connect(mnuFileImport, &QAction::triggered, this, &formZAMEditor::mnuFileImport_Click);
+    connect(mnuEditFind, &QAction::triggered, this, &formZAMEditor::mnuEditFind_Click);
+    connect(mnuEditFindNext, &QAction::triggered, this, &formZAMEditor::mnuEditFindNext_Click);
+    installKeyPreview();
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* later : { mnuFileImport, mnuEditFind, mnuEditFindNext, mnuEditFavorite, mnuEditSwitch })
+    for (QAction* later : { mnuEditFavorite, mnuEditSwitch })
         later->setEnabled(false);
 }
 

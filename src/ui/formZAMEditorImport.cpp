@@ -1,0 +1,103 @@
+// Importing the Game Shark codes of a saved web page into one game of the loaded database: the
+// page is scanned by the core, the import dialog names the game, and every cheat found goes
+// through the window's own WriteCheat, as an Add would.
+#include "formZAMEditor.h"
+
+#include "DatabaseFile.h"
+#include "GameListModel.h"
+#include "Text1252.h"
+#include "WidgetHelpers.h"
+#include "edit/CheatRecord.h"
+#include "formImportHTML.h"
+#include "import/PageScan.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+using zam::fromBytes;
+using zam::toBytes;
+
+namespace {
+
+const QString kWebPageFilter
+    = QStringLiteral("Web Pages (*.htm*,*.?htm*,*.asp)|*.htm*;*.?htm*;*.asp|All files (*.*)|*.*");
+
+QString importDoneText()
+{
+    return QStringList {
+        QStringLiteral("Import is done."),
+        QString(),
+        QStringLiteral("This feature is designed to be used with Game Shark Code Creator Club"),
+        QStringLiteral("and GameBuster's Paradise Web Pages"),
+        QStringLiteral("Please refer to Help to access the web site."),
+        QString(),
+        QStringLiteral("Note: Codes with wild cards are not imported."),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void formZAMEditor::mnuFileImport_Click()
+{
+    ImportHTML();
+}
+
+void formZAMEditor::ImportHTML()
+{
+    const QString path
+        = OpenDialog(this, kWebPageFilter, QStringLiteral("Import Codes from Web Page"), AddBackslash(m_appDir));
+    if (!FileExists(path))
+        return;
+
+    std::string page;
+    std::string title;
+    {
+        zam::ui::BusyCursor busy;
+        showStatus(QStringLiteral("Importing HTML..."));
+        std::optional<std::string> bytes = zam::ui::DatabaseFile::read(path);
+        if (!bytes) {
+            // A page that cannot be read is treated like one that is not there.
+            showCredits();
+            return;
+        }
+        page = std::move(*bytes);
+        title = zam::pageTitle(page);
+    }
+
+    // The selected game is offered for the second choice; lstIDs holds its id at the same row.
+    const QModelIndex selected = lstGames->currentIndex();
+    const QString selectedTitle = selected.isValid() ? selected.data().toString() : QString();
+    const QString selectedId
+        = selected.isValid() ? m_ids->index(selected.row(), 0).data().toString() : QStringLiteral("SLUS-00000");
+    formImportHTML dialog(this);
+    dialog.presetFields(fromBytes(title), selectedTitle, fromBytes(title), selectedId);
+    dialog.exec();
+    if (dialog.GameTitle.isEmpty()) {
+        showCredits();
+        return;
+    }
+
+    {
+        // The busy pointer ends before the message, which waits for the user.
+        zam::ui::BusyCursor busy;
+        const zam::ImportTarget target { toBytes(dialog.GameTitle), toBytes(dialog.Category), toBytes(dialog.GameID) };
+        const zam::ImportPlan plan = zam::planImport(target, zam::scanPage(page, target));
+        for (const zam::CheatWrite& write : plan.writes) {
+            zam::ComposedEntry entry;
+            entry.title = target.gameTitle;
+            entry.id = target.gameId;
+            entry.key = plan.key;
+            entry.description = write.description;
+            entry.record = write.record;
+            WriteCheat(plan.key, write.description, entry);
+        }
+        RefreshCheatList();
+    }
+    showInfo(importDoneText());
+    showCredits();
+}
