@@ -172,6 +172,7 @@ void formZAMEditor::buildWindow()
     lblCredits->setObjectName(QStringLiteral("lblCredits"));
     lblCredits->setToolTip(zam::links::webLink(u"lblCredits")->address);
     lblCredits->setCursor(Qt::PointingHandCursor);
+    lblCredits->setContentsMargins(4, 0, 4, 0);
     new ClickWatch(lblCredits, [this] { lblCredits_Click(); });
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->addWidget(lblCredits, 1);
