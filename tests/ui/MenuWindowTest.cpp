@@ -476,6 +476,32 @@ private slots:
         QCOMPARE(walked, expected);
     }
 
+    // A list without a current row shows no item frame, and a code box only a thin cursor, when
+    // they take the focus: their frame must change.
+    void focusIsVisibleOnListsAndCodeBoxes()
+    {
+        Editor e(sampleDatabase());
+        QVERIFY(prepare(e));
+        // Only the edge is compared: the inside of a focused code box holds a cursor.
+        const auto edge = [](QWidget* widget) {
+            const QImage image = widget->grab().toImage();
+            return QList<QImage>({ image.copy(0, 0, image.width(), 1), image.copy(0, 0, 1, image.height()) });
+        };
+        const auto changesWithFocus = [&](const char* name) {
+            auto* widget = e.get<QWidget>(name);
+            e.get<QWidget>("txtFind")->setFocus(Qt::TabFocusReason);
+            const QList<QImage> before = edge(widget);
+            widget->setFocus(Qt::TabFocusReason);
+            return widget->hasFocus() && edge(widget) != before;
+        };
+        e.list("lstGames").setCurrentRow(-1);
+        QVERIFY(changesWithFocus("lstGames"));
+        e.list("lstGames").setCurrentRow(0);
+        e.list("lstCheats").setCurrentRow(1); // codes with a wild card: both code boxes open
+        for (const char* name : { "lstCheats", "txtCodes", "txtExtensions" })
+            QVERIFY2(changesWithFocus(name), name);
+    }
+
     void titleNamesTheFileAndMarksUnsavedChanges()
     {
         Editor e(sampleDatabase());
