@@ -25,6 +25,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -196,7 +197,11 @@ void formZAMEditor::buildWindow()
     for (QWidget* box : std::initializer_list<QWidget*> { lstGames, lstCheats, txtCodes, txtExtensions })
         box->setStyle(focusStyle);
 
-    resize(QSize(1100, 700).expandedTo(minimumSizeHint()));
+    // Room for long titles and codes at first start, but never larger than the screen.
+    QSize size(1100, 700);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void formZAMEditor::buildLists()
