@@ -5,6 +5,7 @@
 #include "CheatListModel.h"
 #include "FileDialogs.h"
 #include "GameListModel.h"
+#include "Links.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
 #include "browse/GameList.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -32,7 +32,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QUrl>
 
 #include <memory>
 
@@ -118,6 +117,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     buildWindow();
     buildMenus();
     ClearCheatFields(false);
+    followDocumentState();
 }
 
 formZAMEditor::~formZAMEditor() = default;
@@ -166,6 +166,7 @@ void formZAMEditor::showCredits()
 void formZAMEditor::Form_Load()
 {
     auto settings = userSettings();
+    restoreWindowPlace(*settings);
     const QString key = QStringLiteral("Settings/Disclaimer");
     if (settings->value(key, true).toBool()) {
         showInfo(disclaimerText());
@@ -375,9 +376,7 @@ void formZAMEditor::mnuGameInfo_Click()
         showInfo(QStringLiteral("Select a game."));
         return;
     }
-    // The title is percent-encoded, so that "&" or "#" in it cannot change the query.
-    const QByteArray title = QUrl::toPercentEncoding(lstGames->currentIndex().data().toString());
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://search.example.org/?MT=") + QString::fromLatin1(title)));
+    zam::links::openWebLink(zam::links::gameInfoUrl(lstGames->currentIndex().data().toString()));
 }
 
 bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
@@ -876,10 +875,12 @@ void formZAMEditor::closeEvent(QCloseEvent* event)
 {
     int cancel = 0;
     Form_Unload(cancel);
-    if (cancel)
+    if (cancel) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    saveWindowPlace(*userSettings());
+    event->accept();
 }
 
 void formZAMEditor::mnuFileExit_Click()

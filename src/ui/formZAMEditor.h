@@ -23,6 +23,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 
 namespace zam {
 struct ComposedEntry;
@@ -147,6 +148,24 @@ private:
     void mnuFileImport_Click();
     void ImportHTML();
     QString m_searchText;
+
+    // Favourites, web links, the window's title and its place on screen (formZAMEditorFavorites.cpp)
+    QString favoritesPath() const;
+    void mnuEditFavorite_Click();
+    void mnuEditSwitch_Click();
+    void openLinkOf(QStringView objectName);
+    void mnuHelpZAM_Click();
+    void btnHelpGSCC_Click();
+    void mnuGameBuster_Click();
+    void mnuHelpVGS_Click();
+    void mnuHelpBleem_Click();
+    void mnuHelpAbout_Click();
+    void mnuEditReviews_Click();
+    void lblCredits_Click();
+    void followDocumentState();
+    void updateWindowTitle();
+    void restoreWindowPlace(const QSettings& settings);
+    void saveWindowPlace(QSettings& settings) const;
 
     QString m_appDir;
     QString m_startPath;

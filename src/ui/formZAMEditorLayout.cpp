@@ -4,11 +4,12 @@
 
 #include "CheatListModel.h"
 #include "GameListModel.h"
+#include "Links.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,39 +19,89 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// A small picture for the corner of the window: a controller pad drawn in code.
-QPixmap padPicture()
+// The picture's edge in the window, in device-independent pixels.
+constexpr int kPictureSize = 64;
+
+// The picture from the resources at the screen's pixel density, so that it stays sharp at 200%.
+QPixmap windowPicture(qreal pixelRatio)
 {
-    QPixmap pixmap(96, 56);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x5a, 0x5f, 0x6e));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(4, 10, 88, 36), 16, 16);
-    painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
-    painter.drawRect(QRectF(18, 24, 14, 4));
-    painter.drawRect(QRectF(23, 19, 4, 14));
-    const QColor buttons[4]
-        = { QColor(0x2e, 0xcc, 0x71), QColor(0xe7, 0x4c, 0x3c), QColor(0x34, 0x98, 0xdb), QColor(0xf1, 0xc4, 0x0f) };
-    const QPointF at[4] = { { 70, 20 }, { 78, 28 }, { 70, 36 }, { 62, 28 } };
-    for (int i = 0; i < 4; ++i) {
-        painter.setBrush(buttons[i]);
-        painter.drawEllipse(at[i], 3.5, 3.5);
-    }
-    return pixmap;
+    const int edge = qRound(kPictureSize * pixelRatio);
+    QPixmap picture
+        = QPixmap(QStringLiteral(":/zam/image1.png")).scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(pixelRatio);
+    return picture;
 }
+
+// Runs a handler when the left mouse button is released over the watched widget: a label has no
+// click signal of its own.
+class ClickWatch : public QObject {
+public:
+    ClickWatch(QWidget* widget, std::function<void()> onClick)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_onClick(std::move(onClick))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !m_widget->rect().contains(mouse->position().toPoint()))
+            return false;
+        m_onClick();
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<void()> m_onClick;
+};
+
+// Draws a highlighted frame round a list or code box that has the keyboard focus. The usual
+// style marks a focused line box, button or check box, but a list without a current row or a
+// code box shows nothing but a blinking cursor.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_Frame || !(option->state & State_HasFocus)
+            || !qobject_cast<const QAbstractScrollArea*>(widget))
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+};
 
 // A list over one of the window's models; every row has the same height, so that a list of
 // 100,000 games is laid out without measuring each one.
@@ -61,7 +112,24 @@ QListView* makeList(const char* name, QAbstractItemModel* model)
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setModel(model);
+    // Wide enough for a usual title, high enough for a handful of rows.
+    const QFontMetrics metrics = list->fontMetrics();
+    list->setMinimumSize(metrics.averageCharWidth() * 22, metrics.lineSpacing() * 8);
     return list;
+}
+
+// The width a line box needs to show `sample` whole, measured as Qt measures a line box.
+int lineBoxWidthFor(const QLineEdit* box, const QString& sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QMargins margins = box->textMargins() + box->contentsMargins();
+    // A line box keeps two pixels on either side of its text, and the cursor needs one more.
+    const int text = box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1 + margins.left() + margins.right();
+    return box->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, box->sizeHint().height()), box)
+        .width();
 }
 
 } // namespace
@@ -83,9 +151,13 @@ QPlainTextEdit* formZAMEditor::makeCodeBox(const char* name)
     box->setObjectName(QLatin1String(name));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setTabChangesFocus(true);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    box->setFont(mono);
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A whole code line and its scroll bar, and a few lines of codes.
+    const QFontMetrics metrics(box->font());
+    const int frame = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
+    const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    box->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("00000000 0000")) + frame + scrollBar + 2,
+        metrics.lineSpacing() * 5 + frame);
     return box;
 }
 
@@ -97,24 +169,39 @@ void formZAMEditor::buildWindow()
     buildLists();
     buildCheatFields();
 
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(padPicture());
     lblCredits = new QLabel;
     lblCredits->setObjectName(QStringLiteral("lblCredits"));
-    lblCredits->setToolTip(QStringLiteral("https://codelist-editor.example.org/"));
+    lblCredits->setToolTip(zam::links::webLink(u"lblCredits")->address);
+    lblCredits->setCursor(Qt::PointingHandCursor);
+    lblCredits->setContentsMargins(4, 0, 4, 0);
+    new ClickWatch(lblCredits, [this] { lblCredits_Click(); });
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->addWidget(lblCredits, 1);
 
-    auto* frames = new QHBoxLayout;
+    auto* frames = new QHBoxLayout(central);
     frames->addWidget(frmGames, 3);
     frames->addWidget(frmCheats, 3);
     frames->addWidget(frmCheat, 4);
-    auto* status = new QHBoxLayout;
-    status->addWidget(Image1);
-    status->addWidget(lblCredits, 1);
-    auto* root = new QVBoxLayout(central);
-    root->addLayout(frames, 1);
-    root->addLayout(status);
-    resize(1000, 620);
+
+    // The keyboard walks the window as the eye reads it: the games, the cheats and their buttons,
+    // then the fields of the cheat from top to bottom.
+    QWidget* const tabOrder[] = { opGameList[0], opGameList[1], opGameList[2], opGameList[3], txtFind, btnFind,
+        lstGames, lstCheats, btnAdd, btnUpdate, btnRemove, txtGameName, txtID, txtDescription, txtCodes, chkExtensions,
+        txtExtensions, chkJoker, optJoker[0], optJoker[1], txtComments };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Typing at once searches the game list.
+    txtFind->setFocus(Qt::OtherFocusReason);
+    auto* focusStyle = new FocusFrameStyle;
+    focusStyle->setParent(this);
+    for (QWidget* box : std::initializer_list<QWidget*> { lstGames, lstCheats, txtCodes, txtExtensions })
+        box->setStyle(focusStyle);
+
+    // Room for long titles and codes at first start, but never larger than the screen.
+    QSize size(1100, 700);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void formZAMEditor::buildLists()
@@ -136,6 +223,13 @@ void formZAMEditor::buildLists()
         });
     }
     regions->addStretch();
+    // As in any group of options, only the checked one is a stop of the Tab key.
+    connect(m_regionGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* button, bool on) {
+        if (!on)
+            return;
+        for (QRadioButton* option : opGameList)
+            option->setFocusPolicy(option == button ? Qt::StrongFocus : Qt::ClickFocus);
+    });
     txtFind = makeLineEdit("txtFind");
     btnFind = new QPushButton(QStringLiteral("Fi&nd"));
     btnFind->setObjectName(QStringLiteral("btnFind"));
@@ -227,13 +321,21 @@ void formZAMEditor::buildCheatFields()
         l->setBuddy(buddy);
         return l;
     };
+    // An id is ten characters; the box shows one whole with a little room to spare.
+    txtID->setFixedWidth(lineBoxWidthFor(txtID, QStringLiteral("SLUS-00000W")));
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(windowPicture(devicePixelRatioF()));
+    Image1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
     auto* grid = new QGridLayout(frmCheat);
     grid->addWidget(label("lblGameName", QStringLiteral("Game:"), txtGameName), 0, 0);
-    grid->addWidget(txtGameName, 0, 1, 1, 3);
+    grid->addWidget(txtGameName, 0, 1, 1, 2);
     grid->addWidget(label("lblID", QStringLiteral("ID:"), txtID), 1, 0);
-    grid->addWidget(txtID, 1, 1);
+    grid->addWidget(txtID, 1, 1, Qt::AlignLeft);
     grid->addWidget(label("lblDescription", QStringLiteral("Description:"), txtDescription), 2, 0);
-    grid->addWidget(txtDescription, 2, 1, 1, 3);
+    grid->addWidget(txtDescription, 2, 1, 1, 2);
+    grid->addWidget(Image1, 0, 3, 3, 1);
     grid->addWidget(label("lblCodes", QStringLiteral("Game Shark Codes"), txtCodes), 3, 0, 1, 2);
     grid->addWidget(label("lblExtensions", QStringLiteral("Code Extensions"), txtExtensions), 3, 2);
     grid->addWidget(chkExtensions, 3, 3, Qt::AlignRight);
@@ -297,30 +399,25 @@ void formZAMEditor::buildMenus()
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    struct Link {
-        const char* name;
-        QString text;
-        QString url;
+    // The captions and addresses of the help items live with the other web links.
+    using Handler = void (formZAMEditor::*)();
+    const std::pair<const char*, Handler> helpItems[] = {
+        { "mnuHelpZAM", &formZAMEditor::mnuHelpZAM_Click },
+        { "btnHelpGSCC", &formZAMEditor::btnHelpGSCC_Click },
+        { "mnuGameBuster", &formZAMEditor::mnuGameBuster_Click },
+        { "mnuHelpSep0", nullptr },
+        { "mnuHelpVGS", &formZAMEditor::mnuHelpVGS_Click },
+        { "mnuHelpBleem", &formZAMEditor::mnuHelpBleem_Click },
+        { "mnuHelpSep1", nullptr },
+        { "mnuHelpAbout", &formZAMEditor::mnuHelpAbout_Click },
     };
-    const Link links[] = {
-        { "mnuHelpZAM", QStringLiteral("[zam] Home Page"), QStringLiteral("https://zam.example.org/") },
-        { "btnHelpGSCC", QStringLiteral("Game Shark Code Creator Club Home Page"),
-            QStringLiteral("https://gscc.example.org/") },
-        { "mnuGameBuster", QStringLiteral("GameBuster's Paradise"), QStringLiteral("https://gamebuster.example.org/") },
-        { "mnuHelpSep0", {}, {} },
-        { "mnuHelpVGS", QStringLiteral("Virtual Game Station Home Page"), QStringLiteral("https://vgs.example.org/") },
-        { "mnuHelpBleem", QStringLiteral("Bleem! Home Page"), QStringLiteral("https://bleem.example.org/") },
-        { "mnuHelpSep1", {}, {} },
-        { "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("https://codelist-editor.example.org") },
-    };
-    for (const Link& link : links) {
-        if (link.text.isEmpty()) {
-            addSeparator(mnuHelp, link.name);
+    for (const auto& [name, handler] : helpItems) {
+        if (!handler) {
+            addSeparator(mnuHelp, name);
             continue;
         }
-        const QUrl url(link.url);
-        connect(addItem(mnuHelp, link.name, link.text), &QAction::triggered, this,
-            [url] { QDesktopServices::openUrl(url); });
+        const QString caption = zam::links::webLink(QString::fromLatin1(name))->caption;
+        connect(addItem(mnuHelp, name, caption), &QAction::triggered, this, handler);
     }
 
     connect(mnuFileOpen, &QAction::triggered, this, &formZAMEditor::mnuFileOpen_Click);
@@ -329,15 +426,13 @@ void formZAMEditor::buildMenus()
     connect(mnuFileExit, &QAction::triggered, this, &formZAMEditor::mnuFileExit_Click);
     connect(mnuEditDelete, &QAction::triggered, this, &formZAMEditor::mnuEditDelete_Click);
     connect(mnuGameInfo, &QAction::triggered, this, &formZAMEditor::mnuGameInfo_Click);
-    connect(mnuEditReviews, &QAction::triggered, this,
-        [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://reviews.example.org/psx/"))); });
+    connect(mnuEditReviews, &QAction::triggered, this, &formZAMEditor::mnuEditReviews_Click);
+    connect(mnuEditFavorite, &QAction::triggered, this, &formZAMEditor::mnuEditFavorite_Click);
+    connect(mnuEditSwitch, &QAction::triggered, this, &formZAMEditor::mnuEditSwitch_Click);
     connect(mnuFileImport, &QAction::triggered, this, &formZAMEditor::mnuFileImport_Click);
     connect(mnuEditFind, &QAction::triggered, this, &formZAMEditor::mnuEditFind_Click);
     connect(mnuEditFindNext, &QAction::triggered, this, &formZAMEditor::mnuEditFindNext_Click);
     installKeyPreview();
-    // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* later : { mnuEditFavorite, mnuEditSwitch })
-        later->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------
