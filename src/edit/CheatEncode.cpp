@@ -100,8 +100,15 @@ std::string composeRecord(RecordKind kind, std::string_view description, std::st
     std::string record;
     record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size() + 5);
     record.append(marker).append(description).append(format::kCrLf);
-    if (!comment.empty())
-        record.append(1, format::kComment).append(comment).append(format::kCrLf);
+    if (!comment.empty()) {
+        record.append(1, format::kComment);
+        // The import writes without the entry checks; a comment "end" must not become the end line,
+        // which would cut off every game after it. A leading blank keeps it a comment that reads the
+        // same, since comments are trimmed when they are read.
+        if (isEndLine(std::string(1, format::kComment).append(comment)))
+            record.append(1, ' ');
+        record.append(comment).append(format::kCrLf);
+    }
     record.append(codes).append(extensions);
     return record;
 }

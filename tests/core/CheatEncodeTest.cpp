@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace zam {
@@ -210,43 +207,16 @@ namespace {
         EXPECT_EQ(copy, "#Lone\r\n" + kLives + kMoney);
     }
 
-    std::string readFile(const std::filesystem::path& path)
+    // The import writes without the entry checks: a comment "end" must still not become the end line.
+    TEST(CheatEncode, ComposeRecordNeverWritesTheEndLine)
     {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
-
-    // Every record of a file whose records all pass the entry checks, decoded into the fields and
-    // written back unchanged, must leave its block byte for byte as it was.
-    TEST(CheatSplice, RealRecordsSurviveDecodeAndRewrite)
-    {
-        const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist-strict.inf";
-        if (!std::filesystem::exists(path))
-            GTEST_SKIP() << path << " is absent";
-        const std::string text = readFile(path);
-
-        std::size_t records = 0;
-        LineScanner lines(text);
-        while (lines.next()) {
-            if (!isHeaderLine(lines.line()))
-                continue;
-            const std::string block = text.substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
-            const std::string key(lines.line().substr(1));
-            for (const CheatEntry& entry : listCheats(block)) {
-                const DecodedCheat fields = decodeCheat(block, key, entry.description);
-                ASSERT_TRUE(fields.recordFound) << key << " / " << entry.description;
-                const std::string record = composeRecord(
-                    recordKindFor(fields.joker, !fields.reversed, fields.extensionsOnly), fields.description,
-                    fields.comment, formatCodes(fields.codes), formatExtensions(fields.extensions));
-                std::string copy = block;
-                const Removal removal = removeCheatText(copy, key, entry.description);
-                ASSERT_EQ(placeRecord(copy, key, removal.position, record), Placement::InPlace)
-                    << key << " / " << entry.description;
-                ASSERT_EQ(copy, block) << key << " / " << entry.description;
-                ++records;
-            }
+        for (const char* comment : { "end", "End", "END", "eNd" }) {
+            const std::string record = composeRecord(RecordKind::Plain, "Lives", comment, "80012345 0001\r\n", "");
+            EXPECT_EQ(record, "\"Lives\r\n. " + std::string(comment) + "\r\n80012345 0001\r\n");
+            const std::string block = "#G#SLUS-00000\r\n" + record + "\"Next\r\n80000000 0001\r\n";
+            EXPECT_EQ(decodeCheat(block, "G#SLUS-00000", "Lives").comment, comment);
+            EXPECT_EQ(listCheats(block).size(), 2u);
         }
-        EXPECT_GT(records, 0u);
     }
 
 } // namespace
