@@ -11,21 +11,16 @@ namespace zam {
 
 namespace {
 
-    // Calls fn for each line of text typed into a box. A line ends at LF, with a CR right before it
-    // taken as part of the line end: the window's boxes hand over bare LF, the database's CR LF. A
-    // last line without a line end counts too.
+    // Calls fn for each line of a box's text, cut at CR LF as the entry checks cut it, so that what is
+    // written is what was checked: a lone CR or LF stays inside its line. A last line without a line
+    // end counts too.
     template <typename Fn> void forEachTypedLine(std::string_view text, Fn fn)
     {
         std::size_t begin = 0;
         while (begin < text.size()) {
-            std::size_t end = text.find('\n', begin);
-            const std::size_t next = end == npos ? text.size() : end + 1;
-            if (end == npos)
-                end = text.size();
-            else if (end > begin && text[end - 1] == '\r')
-                --end;
+            const std::size_t end = std::min(text.find(format::kCrLf, begin), text.size());
             fn(text.substr(begin, end - begin));
-            begin = next;
+            begin = end + format::kCrLf.size();
         }
     }
 

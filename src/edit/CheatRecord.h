@@ -35,7 +35,7 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
 
 // Code lines from what the user typed: each line upper-cased and reduced to hex digits and "?";
 // a line left with exactly 12 characters becomes 8 + blank + 4 + CR LF, any other line is dropped.
-// Lines end at CR LF or at a bare LF (what a Qt text box gives); a last line without either counts.
+// Lines end at CR LF only, as the entry checks cut them; a last line without one counts.
 std::string formatCodes(std::string_view text);
 
 // Extension lines from what the user typed: trimmed, empty lines dropped, "$" put before a line

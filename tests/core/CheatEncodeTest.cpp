@@ -31,8 +31,10 @@ namespace {
                 "30000001 0001\r\n\r\nnot a code\r\n30000002 0002\r\n800123456 03E7\r\n30000003 0003\r\n",
                 "30000001 0001\r\n30000002 0002\r\n30000003 0003\r\n" },
             { "empty", "", "" },
-            { "bare LF line ends and a last line without one", "30000001 0001\n30000002 0002",
-                "30000001 0001\r\n30000002 0002\r\n" },
+            { "a last line without CR LF", "30000001 0001\r\n30000002 0002", "30000001 0001\r\n30000002 0002\r\n" },
+            // The entry checks refuse such lines; were they cut here, Update would write lines never checked.
+            { "a lone LF or CR does not cut a line", "30000001 0001\n30000002 0002\r\n30000003\r0003\r\n",
+                "30000003 0003\r\n" },
         };
         for (const TextCase& tc : cases) {
             SCOPED_TRACE(tc.name);
@@ -47,7 +49,9 @@ namespace {
             { "a line without marker gets $", "05 Five lives\r\nMax\r\n", "$05 Five lives\r\n$Max\r\n" },
             { "trimmed, blank lines dropped", "\r\n  ?00-63  \r\n   \r\n\r\n $01 One\r\n", "?00-63\r\n$01 One\r\n" },
             { "empty", "", "" },
-            { "bare LF line ends and a last line without one", "01 One\n?00-0F", "$01 One\r\n?00-0F\r\n" },
+            { "a last line without CR LF", "01 One\r\n?00-0F", "$01 One\r\n?00-0F\r\n" },
+            { "a lone LF or CR stays inside its line", "$01 One\n$1060 Two\r\n$05 Five\rlives\r\n",
+                "$01 One\n$1060 Two\r\n$05 Five\rlives\r\n" },
         };
         for (const TextCase& tc : cases) {
             SCOPED_TRACE(tc.name);

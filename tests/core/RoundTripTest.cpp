@@ -193,6 +193,7 @@ TEST(RoundTrip, UpdateOfNastyRecords)
             "$05 \x81\x8D\x8F\x90\x9D\r\n",
             true },
         { "lone CR in a value line", "\"Lives\r\n800A1234 00??\r\n$05 Five\rlives\r\n$06 Six\r\r\n", true },
+        { "lone LF in a value line", "\"Lives\r\n800A1234 00??\r\n$05 Five\n$1060 lives\r\n", true },
         { "lone CR in a comment", "\"Lives\r\n.Hold\rSelect\r\n80012345 0001\r\n", true },
     };
     const std::string key = "Nasty Game#SLUS-00001";
