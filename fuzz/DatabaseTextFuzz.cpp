@@ -82,14 +82,15 @@ struct PlainReading {
     // Index of the first line "#" + key; a header without a second "#" is found by its title.
     std::size_t find(const std::string& key) const
     {
+        const std::string header = "#" + key;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (line(i) == "#" + key)
+            if (line(i) == header)
                 return i;
         }
-        const std::string title = key.substr(0, key.size() - 1);
-        if (!key.empty() && key.back() == '#' && title.find('#') == std::string::npos) {
+        const std::string_view title = std::string_view(header).substr(0, header.size() - 1);
+        if (!key.empty() && key.back() == '#' && title.find('#', 1) == std::string::npos) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (line(i) == "#" + title)
+                if (line(i) == title)
                     return i;
             }
         }

@@ -138,15 +138,23 @@ QString rawText(const QPlainTextEdit* box)
     return box->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
+// A lone CR or LF inside a line is shown as its control picture: the box would start a new line at
+// it, and Update would then write a line end that the record never held.
+constexpr QChar kCrPicture(0x240D);
+constexpr QChar kLfPicture(0x240A);
+
 std::string plainText(const QPlainTextEdit* box)
 {
-    return toBytes(rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    QString text = rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return toBytes(text.replace(kCrPicture, QLatin1Char('\r')).replace(kLfPicture, QLatin1Char('\n')));
 }
 
 void setPlainText(QPlainTextEdit* box, const std::string& bytes)
 {
-    QString text = fromBytes(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = fromBytes(bytes).split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        line.replace(QLatin1Char('\r'), kCrPicture).replace(QLatin1Char('\n'), kLfPicture);
+    const QString text = lines.join(QLatin1Char('\n'));
     if (rawText(box) != text)
         box->setPlainText(text);
 }
