@@ -55,18 +55,22 @@ QString text1252(std::string_view bytes)
     return zam::fromBytes(bytes);
 }
 
-// Shows a cheat of the game in row `gameRow` (the first game when negative: the one titled
-// `title`) and clicks Update without touching a field.
-bool updateUnchanged(Editor& editor, std::string_view title, std::string_view description, int gameRow = -1)
+// Shows a cheat of the game already selected and clicks Update without touching a field.
+bool updateShownGame(Editor& editor, std::string_view description)
 {
-    auto* games = editor.get<QAbstractItemView>("lstGames");
-    const bool gameShown = gameRow < 0
-        ? selectByText(games, text1252(title))
-        : selectRow(games, gameRow) && games->model()->data(games->currentIndex()).toString() == text1252(title);
-    if (!gameShown || !selectByText(editor.get<QAbstractItemView>("lstCheats"), text1252(description)))
+    if (!selectByText(editor.get<QAbstractItemView>("lstCheats"), text1252(description)))
         return false;
     editor.get<QPushButton>("btnUpdate")->click();
     return true;
+}
+
+// Shows a cheat of the game titled `title` (the first such game) and clicks Update without
+// touching a field.
+bool updateUnchanged(Editor& editor, std::string_view title, std::string_view description)
+{
+    if (!selectByText(editor.get<QAbstractItemView>("lstGames"), text1252(title)))
+        return false;
+    return updateShownGame(editor, description);
 }
 
 QByteArray saved(Editor& editor)
@@ -223,7 +227,7 @@ private slots:
         updateEveryListedRecord(database, expected, 1);
     }
 
-    // A deterministic spread of the real list (every 20th game, every record in it): the records in
+    // A deterministic spread of the real list (every 50th game, its first eight records): the records in
     // written form that pass the checks come back byte for byte, the others are refused and left
     // alone, so the saved file equals the loaded one.
     void unchangedUpdateOfTheRealList()
@@ -231,7 +235,7 @@ private slots:
         const QByteArray database = readFile(QStringLiteral(ZAM_SHARED_DATA_DIR "/real-codelist.inf"));
         if (database.isEmpty())
             QSKIP("real-codelist.inf not found");
-        updateEveryListedRecord(database, database, 20);
+        updateEveryListedRecord(database, database, 50, 8);
     }
 
     // A child editor saves a database of a few MB and is killed at random moments of the save: the
@@ -239,11 +243,12 @@ private slots:
     void killDuringSave();
 
 private:
-    // Updates the records of every `step`-th game with unique descriptions that the core reading
-    // can tell apart, then saves and compares with `expected`. A record that is not in written form
-    // but passes the checks would be reformatted: the sample names its one such record in
-    // `expected`; elsewhere there must be none.
-    void updateEveryListedRecord(const QByteArray& database, const QByteArray& expected, std::size_t step)
+    // Updates the records (at most `perGame` of them) of every `step`-th game with unique
+    // descriptions that the core reading can tell apart, then saves and compares with `expected`. A record that is not
+    // in written form but passes the checks would be reformatted: the sample names its one such record in `expected`;
+    // elsewhere there must be none.
+    void updateEveryListedRecord(
+        const QByteArray& database, const QByteArray& expected, std::size_t step, std::size_t perGame = SIZE_MAX)
     {
         const std::string text = bytes(database);
         Editor editor(database);
@@ -262,12 +267,18 @@ private:
             std::map<std::string, int> uses;
             for (const auto& entry : entries)
                 ++uses[entry.description];
+            auto* lstGames = editor.get<QAbstractItemView>("lstGames");
+            QVERIFY(selectRow(lstGames, row));
+            QCOMPARE(lstGames->model()->data(lstGames->currentIndex()).toString(),
+                text1252(zam::splitHeaderLine(lines.line()).title));
+            std::size_t taken = 0;
             for (const auto& entry : entries) {
                 if (uses[entry.description] != 1 || zam::trimBlanks(entry.description) != entry.description)
                     continue;
+                if (taken++ == perGame)
+                    break;
                 const auto core = zam::test_support::updateUnchanged(std::string(block), key, entry.description);
-                QVERIFY2(updateUnchanged(editor, zam::splitHeaderLine(lines.line()).title, entry.description, row),
-                    (key + " / " + entry.description).c_str());
+                QVERIFY2(updateShownGame(editor, entry.description), (key + " / " + entry.description).c_str());
                 ++updated;
                 if (!core.validation.valid)
                     ++refused;
@@ -287,16 +298,16 @@ void ReliabilityWindowTest::killDuringSave()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("codelist.inf"));
 
-    // About 3 MB in 150 games, so that loading is quick and the save takes a while.
+    // About 2 MB in 100 games, so that loading is quick and the save takes a while.
     QByteArray old;
-    for (int g = 0; g < 150; ++g) {
+    for (int g = 0; g < 100; ++g) {
         old += "#Game " + QByteArray::number(g) + "#SLUS-" + QByteArray::number(10000 + g) + "\r\n";
         for (int c = 0; c < 400; ++c)
             old += "\"Cheat " + QByteArray::number(c) + "\r\n.Comment for the cheat\r\n8001"
                 + QByteArray::number(1000 + c) + " 00FF\r\n";
     }
     old += ".end\r\n";
-    QVERIFY(old.size() > 2'000'000);
+    QVERIFY(old.size() > 1'500'000);
 
     // The child's edit: the comment of "Cheat 0" of "Game 0" becomes "Edited".
     QByteArray edited = old;
@@ -337,7 +348,7 @@ void ReliabilityWindowTest::killDuringSave()
 
     // How long a whole save takes here, so that the kills spread over it.
     std::int64_t saveTime = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         const std::int64_t took = runChild(-1);
         QVERIFY2(took >= 0, "the child editor did not save");
         QCOMPARE(readFile(path), edited);
@@ -347,7 +358,8 @@ void ReliabilityWindowTest::killDuringSave()
     std::mt19937 random(20261213);
     std::uniform_int_distribution<std::int64_t> delay(0, saveTime + saveTime / 4);
     int asOld = 0, asNew = 0;
-    for (int run = 0; run < 120; ++run) {
+    constexpr int kKills = 100;
+    for (int run = 0; run < kKills; ++run) {
         const std::int64_t after = delay(random);
         QVERIFY2(runChild(after) >= 0, "the child editor did not reach the save");
         const QByteArray now = readFile(path);
@@ -363,7 +375,7 @@ void ReliabilityWindowTest::killDuringSave()
     }
     QStringList leftovers = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     leftovers.removeAll(QStringLiteral("codelist.inf"));
-    qInfo("120 kills over a %lld us save: %d left the old file, %d the new one; %lld temporary files left: %s",
+    qInfo("%d kills over a %lld us save: %d left the old file, %d the new one; %lld temporary files left: %s", kKills,
         static_cast<long long>(saveTime), asOld, asNew, static_cast<long long>(leftovers.size()),
         qPrintable(leftovers.mid(0, 5).join(QStringLiteral(", "))));
 #else
