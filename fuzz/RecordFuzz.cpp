@@ -38,11 +38,21 @@ void checkRecord(const std::string& block, const std::string& description, bool 
     FUZZ_CHECK(second.recordFound);
     FUZZ_CHECK(second.description == first.description);
     FUZZ_CHECK(kindOf(second) == kindOf(first));
-    FUZZ_CHECK(second.codes == formatCodes(first.codes));
-    FUZZ_CHECK(second.extensions == formatExtensions(first.extensions));
     // A comment that reads as the end line is written with a leading blank, which reading trims.
     FUZZ_CHECK(second.comment == first.comment);
     FUZZ_CHECK(listCheats(alone).size() == 1);
+    // A formatted code that starts with a wild card reads back as a range line; the checks refuse
+    // such a code (no opcode starts with "?"), and the import takes no wild cards, so it is never
+    // written. Then the trip is stable only from the second round on.
+    const std::string codes = formatCodes(first.codes);
+    if (codes.empty() || (codes.front() != '?' && codes.find("\n?") == std::string::npos)) {
+        FUZZ_CHECK(second.codes == codes);
+        FUZZ_CHECK(second.extensions == formatExtensions(first.extensions));
+    }
+    const std::string rewritten = composeRecord(kindOf(second), second.description, second.comment,
+        formatCodes(second.codes), formatExtensions(second.extensions));
+    const DecodedCheat third = decodeCheat("#" + std::string(kKey) + "\r\n" + rewritten, kKey, first.description);
+    FUZZ_CHECK(third == second);
 
     if (!unique)
         return;
