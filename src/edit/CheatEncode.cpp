@@ -45,6 +45,17 @@ namespace {
         return "\"";
     }
 
+    // The field with every CR LF inside it turned into a blank (kept in `storage` when changed).
+    std::string_view asOneLine(std::string_view field, std::string& storage)
+    {
+        if (field.find(format::kCrLf) == npos)
+            return field;
+        storage.assign(field);
+        for (std::size_t at = storage.find(format::kCrLf); at != npos; at = storage.find(format::kCrLf, at))
+            storage.replace(at, format::kCrLf.size(), 1, ' ');
+        return storage;
+    }
+
 } // namespace
 
 std::string formatCodes(std::string_view text)
@@ -91,15 +102,19 @@ RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly)
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
     std::string_view codes, std::string_view extensions)
 {
+    // The import writes without the entry checks; a line break inside a one-line field would start a
+    // line of its own in the file, a code line, a header or the end line.
+    std::string descriptionLine, commentLine;
+    description = asOneLine(description, descriptionLine);
+    comment = asOneLine(comment, commentLine);
     const std::string_view marker = descriptionMarker(kind);
     std::string record;
     record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size() + 5);
     record.append(marker).append(description).append(format::kCrLf);
     if (!comment.empty()) {
         record.append(1, format::kComment);
-        // The import writes without the entry checks; a comment "end" must not become the end line,
-        // which would cut off every game after it. A leading blank keeps it a comment that reads the
-        // same, since comments are trimmed when they are read.
+        // Nor may a comment "end" become the end line, which would cut off every game after it. A
+        // leading blank keeps it a comment that reads the same, since comments are trimmed when read.
         if (isEndLine(std::string(1, format::kComment).append(comment)))
             record.append(1, ' ');
         record.append(comment).append(format::kCrLf);

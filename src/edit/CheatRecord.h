@@ -54,8 +54,9 @@ std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::strin
 
 // A whole record: the description line, a "." comment line when the comment is not empty, then
 // the codes and the extensions, which are expected as lines that already end with CR LF (as
-// formatCodes and formatExtensions give them, neither of which can yield the end line). A comment
-// that would read as the end line is written as ". " and the comment instead.
+// formatCodes and formatExtensions give them, neither of which can yield the end line). So that
+// the record holds no other lines than these, a CR LF inside the description or the comment becomes
+// a blank, and a comment that would read as the end line is written as ". " and the comment.
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
     std::string_view codes, std::string_view extensions);
 

@@ -221,6 +221,10 @@ namespace {
             EXPECT_EQ(decodeCheat(block, "G#SLUS-00000", "Lives").comment, comment);
             EXPECT_EQ(listCheats(block).size(), 2u);
         }
+        // Nor a line break inside a field, the end line or a header hidden in it included.
+        EXPECT_EQ(composeRecord(RecordKind::Plain, "Lives\r\n#Game#SLUS-00000", "a\r\n.end\r\nb", "", ""),
+            "\"Lives #Game#SLUS-00000\r\n.a .end b\r\n");
+        EXPECT_EQ(composeRecord(RecordKind::Plain, "Lives", "\r\nEnd", "", ""), "\"Lives\r\n. End\r\n");
     }
 
 } // namespace
