@@ -1,6 +1,6 @@
 // The database text under arbitrary bytes: the line scan, the game list, finding a game, taking and
-// storing its block, adding and deleting a game and the end line, each checked against a plain
-// reading of the same bytes that follows the format's rules line by line.
+// storing its block, the bounds by which a game is deleted, adding a game and the end line, each checked against a
+// plain reading of the same bytes that follows the format's rules line by line.
 #include "FuzzCheck.h"
 
 #include "browse/CheatList.h"
@@ -168,11 +168,6 @@ void checkGame(std::string_view text, const PlainReading& plain, const PlainGame
     FUZZ_CHECK(zam::storeGameBlock(db));
     FUZZ_CHECK(
         db.text == std::string(text.substr(0, end)) + "\"Fuzzed\r\n80000000 0001\r\n" + std::string(text.substr(end)));
-
-    // Deleting cuts exactly the block.
-    std::string deleted(text);
-    deleted.erase(span->begin, span->size());
-    FUZZ_CHECK(deleted == std::string(text.substr(0, begin)) + std::string(text.substr(end)));
 }
 
 void checkNewGame(std::string_view text, const PlainReading& plain)
