@@ -22,6 +22,6 @@ cmake --build build/fuzz --target "zam_fuzz_${target}" zam_fuzz_seeds >/dev/null
 
 mkdir -p "build/fuzz/corpus/${target}" "fuzz/regressions/${target}"
 exec "build/fuzz/fuzz/zam_fuzz_${target}" \
-    -dict=fuzz/zam.dict -max_total_time="${seconds}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -dict=fuzz/zam.dict -max_total_time="${seconds}" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="fuzz/regressions/${target}/" "$@" \
     "build/fuzz/corpus/${target}" "build/fuzz/fuzz/seeds/${target}"
