@@ -64,7 +64,11 @@ void checkRecord(const std::string& block, const std::string& description, bool 
     // Nothing that Update writes can end the game early. (It can add a record: a joker line with
     // blanks at its end is shown, but not cut out by its trimmed description, so the new record goes
     // first under the header and the old one stays.)
-    FUZZ_CHECK(listCheats(update.workingCopy).size() >= listCheats(block).size());
+    const std::size_t listedBefore = listCheats(block).size();
+    const std::size_t listedAfter = listCheats(update.workingCopy).size();
+    FUZZ_CHECK(listedAfter >= listedBefore);
+    if (listedAfter > listedBefore)
+        return;
     std::size_t start = npos;
     LineScanner lines(block, lineAfter(block, 0));
     while (start == npos && lines.next()) {
