@@ -11,21 +11,16 @@ namespace zam {
 
 namespace {
 
-    // Calls fn for each line of text typed into a box. A line ends at LF, with a CR right before it
-    // taken as part of the line end: the window's boxes hand over bare LF, the database's CR LF. A
-    // last line without a line end counts too.
+    // Calls fn for each line of a box's text, cut at CR LF as the entry checks cut it, so that what is
+    // written is what was checked: a lone CR or LF stays inside its line. A last line without a line
+    // end counts too.
     template <typename Fn> void forEachTypedLine(std::string_view text, Fn fn)
     {
         std::size_t begin = 0;
         while (begin < text.size()) {
-            std::size_t end = text.find('\n', begin);
-            const std::size_t next = end == npos ? text.size() : end + 1;
-            if (end == npos)
-                end = text.size();
-            else if (end > begin && text[end - 1] == '\r')
-                --end;
+            const std::size_t end = std::min(text.find(format::kCrLf, begin), text.size());
             fn(text.substr(begin, end - begin));
-            begin = next;
+            begin = end + format::kCrLf.size();
         }
     }
 
@@ -43,6 +38,17 @@ namespace {
             break;
         }
         return "\"";
+    }
+
+    // The field with every CR LF inside it turned into a blank (kept in `storage` when changed).
+    std::string_view asOneLine(std::string_view field, std::string& storage)
+    {
+        if (field.find(format::kCrLf) == npos)
+            return field;
+        storage.assign(field);
+        for (std::size_t at = storage.find(format::kCrLf); at != npos; at = storage.find(format::kCrLf, at))
+            storage.replace(at, format::kCrLf.size(), 1, ' ');
+        return storage;
     }
 
 } // namespace
@@ -91,12 +97,23 @@ RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly)
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
     std::string_view codes, std::string_view extensions)
 {
+    // The import writes without the entry checks; a line break inside a one-line field would start a
+    // line of its own in the file, a code line, a header or the end line.
+    std::string descriptionLine, commentLine;
+    description = asOneLine(description, descriptionLine);
+    comment = asOneLine(comment, commentLine);
     const std::string_view marker = descriptionMarker(kind);
     std::string record;
     record.reserve(marker.size() + description.size() + comment.size() + codes.size() + extensions.size() + 5);
     record.append(marker).append(description).append(format::kCrLf);
-    if (!comment.empty())
-        record.append(1, format::kComment).append(comment).append(format::kCrLf);
+    if (!comment.empty()) {
+        record.append(1, format::kComment);
+        // Nor may a comment "end" become the end line, which would cut off every game after it. A
+        // leading blank keeps it a comment that reads the same, since comments are trimmed when read.
+        if (isEndLine(std::string(1, format::kComment).append(comment)))
+            record.append(1, ' ');
+        record.append(comment).append(format::kCrLf);
+    }
     record.append(codes).append(extensions);
     return record;
 }

@@ -42,7 +42,7 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
 
 // Code lines from what the user typed: each line upper-cased and reduced to hex digits and "?";
 // a line left with exactly 12 characters becomes 8 + blank + 4 + CR LF, any other line is dropped.
-// Lines end at CR LF or at a bare LF (what a Qt text box gives); a last line without either counts.
+// Lines end at CR LF only, as the entry checks cut them; a last line without one counts.
 std::string formatCodes(std::string_view text);
 
 // Extension lines from what the user typed: trimmed, empty lines dropped, "$" put before a line
@@ -58,7 +58,10 @@ RecordKind recordKindFor(bool joker, bool normalSelected, bool extensionsOnly);
 std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::string_view description);
 
 // A whole record: the description line, a "." comment line when the comment is not empty, then
-// the codes and the extensions, which are expected as lines that already end with CR LF.
+// the codes and the extensions, which are expected as lines that already end with CR LF (as
+// formatCodes and formatExtensions give them, neither of which can yield the end line). So that
+// the record holds no other lines than these, a CR LF inside the description or the comment becomes
+// a blank, and a comment that would read as the end line is written as ". " and the comment.
 std::string composeRecord(RecordKind kind, std::string_view description, std::string_view comment,
     std::string_view codes, std::string_view extensions);
 

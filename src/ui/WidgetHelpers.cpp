@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextDocument>
 
 namespace zam::ui {
@@ -18,6 +19,11 @@ namespace {
     {
         return box->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     }
+
+    // A lone CR or LF inside a line is shown as its control picture: the box would start a new line
+    // at it, and Update would then write a line end that the record never held.
+    constexpr QChar kCrPicture(0x240D);
+    constexpr QChar kLfPicture(0x240A);
 
 } // namespace
 
@@ -62,13 +68,16 @@ void showStatus(QLabel* label, const QString& text)
 
 std::string codeBoxBytes(const QPlainTextEdit* box)
 {
-    return toBytes(rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    QString text = rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return toBytes(text.replace(kCrPicture, QLatin1Char('\r')).replace(kLfPicture, QLatin1Char('\n')));
 }
 
 void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes)
 {
-    QString text = fromBytes(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = fromBytes(bytes).split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        line.replace(QLatin1Char('\r'), kCrPicture).replace(QLatin1Char('\n'), kLfPicture);
+    const QString text = lines.join(QLatin1Char('\n'));
     if (rawText(box) != text)
         box->setPlainText(text);
 }

@@ -1,6 +1,7 @@
 #include "validate/ValidateEntry.h"
 
 #include "store/Bytes.h"
+#include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "validate/GameSharkCode.h"
 
@@ -72,6 +73,13 @@ namespace {
             && std::all_of(id.begin() + 5, id.end(), isDigit);
     }
 
+    // A one-line field is written as one line: a CR LF inside would start another line of the file
+    // (a code line, a header or the end line) and cut the entry apart. A lone CR or LF stays harmless.
+    bool holdsLineBreak(std::string_view field)
+    {
+        return field.find(format::kCrLf) != std::string_view::npos;
+    }
+
     // Stage 1.
     std::optional<Rejection> checkTitle(std::string& title)
     {
@@ -80,6 +88,8 @@ namespace {
             return reject(EntryField::GameName, { "You should provide the name of the game." });
         if (contains(title, '#') || contains(title, '\t'))
             return reject(EntryField::GameName, { "Invalid characters in game name.", "Do not include # or tabs" });
+        if (holdsLineBreak(title))
+            return reject(EntryField::GameName, { "The name of the game cannot hold a line break." });
         return std::nullopt;
     }
 
@@ -111,6 +121,21 @@ namespace {
             return reject(EntryField::Description, { "For path in description use \\ instead of / character." });
         if (contains(description, kAcuteAccent) || contains(description, kGraveAccent) || contains(description, '\t'))
             return reject(EntryField::Description, { "Invalid characters in description." });
+        if (holdsLineBreak(description))
+            return reject(EntryField::Description, { "The description cannot hold a line break." });
+        return std::nullopt;
+    }
+
+    // Stage 4: the comment is written as "." and the comment, so "end" in any letter case would
+    // become the end line, and every game after it would be lost at the next load.
+    std::optional<Rejection> checkComment(std::string& comment)
+    {
+        trimInPlace(comment);
+        if (isEndLine(std::string(1, format::kComment).append(comment)))
+            return reject(
+                EntryField::Comments, { "A comment cannot be just 'end': the line '.end' ends the database." });
+        if (holdsLineBreak(comment))
+            return reject(EntryField::Comments, { "The comment cannot hold a line break." });
         return std::nullopt;
     }
 
@@ -206,7 +231,8 @@ namespace {
             return r;
         if (auto r = checkDescription(f.description))
             return r;
-        trimInPlace(f.comment);
+        if (auto r = checkComment(f.comment))
+            return r;
 
         const int wildCards = static_cast<int>(std::count(f.codes.begin(), f.codes.end(), '?'));
         int codeLines = 0;

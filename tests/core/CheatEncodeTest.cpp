@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace zam {
@@ -31,10 +28,10 @@ namespace {
         };
         const Case cases[] = {
             { "plain cheat with comment",
-                { "  Racer ", " slus-01234  ", " Lives ", " keep ", "80010000 0003\n", "", true, RecordKind::Plain },
+                { "  Racer ", " slus-01234  ", " Lives ", " keep ", "80010000 0003\r\n", "", true, RecordKind::Plain },
                 { "Racer", "SLUS-01234", "Racer#SLUS-01234", "Lives", "\"Lives\r\n.keep\r\n80010000 0003\r\n" } },
             { "list of extensions, empty comment",
-                { "Racer", "sles-00001", "Cars", "  ", "", "00 First\n?01-02", false, RecordKind::ExtensionList },
+                { "Racer", "sles-00001", "Cars", "  ", "", "00 First\r\n?01-02", false, RecordKind::ExtensionList },
                 { "Racer", "SLES-00001", "Racer#SLES-00001", "Cars", "&Cars\r\n$00 First\r\n?01-02\r\n" } },
             { "reversed joker",
                 { "Racer", "SLPS-00002", "Slow", "", "d0054321 ????", "", true, RecordKind::JokerReversed },
@@ -78,8 +75,10 @@ namespace {
                 "30000001 0001\r\n\r\nnot a code\r\n30000002 0002\r\n800123456 03E7\r\n30000003 0003\r\n",
                 "30000001 0001\r\n30000002 0002\r\n30000003 0003\r\n" },
             { "empty", "", "" },
-            { "bare LF line ends and a last line without one", "30000001 0001\n30000002 0002",
-                "30000001 0001\r\n30000002 0002\r\n" },
+            { "a last line without CR LF", "30000001 0001\r\n30000002 0002", "30000001 0001\r\n30000002 0002\r\n" },
+            // The entry checks refuse such lines; were they cut here, Update would write lines never checked.
+            { "a lone LF or CR does not cut a line", "30000001 0001\n30000002 0002\r\n30000003\r0003\r\n",
+                "30000003 0003\r\n" },
         };
         for (const TextCase& tc : cases) {
             SCOPED_TRACE(tc.name);
@@ -94,7 +93,9 @@ namespace {
             { "a line without marker gets $", "05 Five lives\r\nMax\r\n", "$05 Five lives\r\n$Max\r\n" },
             { "trimmed, blank lines dropped", "\r\n  ?00-63  \r\n   \r\n\r\n $01 One\r\n", "?00-63\r\n$01 One\r\n" },
             { "empty", "", "" },
-            { "bare LF line ends and a last line without one", "01 One\n?00-0F", "$01 One\r\n?00-0F\r\n" },
+            { "a last line without CR LF", "01 One\r\n?00-0F", "$01 One\r\n?00-0F\r\n" },
+            { "a lone LF or CR stays inside its line", "$01 One\n$1060 Two\r\n$05 Five\rlives\r\n",
+                "$01 One\n$1060 Two\r\n$05 Five\rlives\r\n" },
         };
         for (const TextCase& tc : cases) {
             SCOPED_TRACE(tc.name);
@@ -254,42 +255,20 @@ namespace {
         EXPECT_EQ(copy, "#Lone\r\n" + kLives + kMoney);
     }
 
-    std::string readFile(const std::filesystem::path& path)
+    // The import writes without the entry checks: a comment "end" must still not become the end line.
+    TEST(CheatEncode, ComposeRecordNeverWritesTheEndLine)
     {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
-
-    // Every record of a file whose records all pass the entry checks, decoded into the fields and
-    // written back unchanged, must leave its block byte for byte as it was.
-    TEST(CheatSplice, RealRecordsSurviveDecodeAndRewrite)
-    {
-        const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist-strict.inf";
-        if (!std::filesystem::exists(path))
-            GTEST_SKIP() << path << " is absent";
-        const std::string text = readFile(path);
-
-        std::size_t records = 0;
-        LineScanner lines(text);
-        while (lines.next()) {
-            if (!isHeaderLine(lines.line()))
-                continue;
-            const std::string block = text.substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
-            const std::string key(lines.line().substr(1));
-            for (const CheatEntry& entry : listCheats(block)) {
-                const DecodedCheat fields = decodeCheat(block, key, entry.description);
-                ASSERT_TRUE(fields.recordFound) << key << " / " << entry.description;
-                const std::string record = composeRecord(fields.kind, fields.description, fields.comment,
-                    formatCodes(fields.codes), formatExtensions(fields.extensions));
-                std::string copy = block;
-                const Removal removal = removeCheatText(copy, key, entry.description);
-                ASSERT_EQ(placeRecord(copy, key, removal.position, record), Placement::InPlace)
-                    << key << " / " << entry.description;
-                ASSERT_EQ(copy, block) << key << " / " << entry.description;
-                ++records;
-            }
+        for (const char* comment : { "end", "End", "END", "eNd" }) {
+            const std::string record = composeRecord(RecordKind::Plain, "Lives", comment, "80012345 0001\r\n", "");
+            EXPECT_EQ(record, "\"Lives\r\n. " + std::string(comment) + "\r\n80012345 0001\r\n");
+            const std::string block = "#G#SLUS-00000\r\n" + record + "\"Next\r\n80000000 0001\r\n";
+            EXPECT_EQ(decodeCheat(block, "G#SLUS-00000", "Lives").comment, comment);
+            EXPECT_EQ(listCheats(block).size(), 2u);
         }
-        EXPECT_GT(records, 0u);
+        // Nor a line break inside a field, the end line or a header hidden in it included.
+        EXPECT_EQ(composeRecord(RecordKind::Plain, "Lives\r\n#Game#SLUS-00000", "a\r\n.end\r\nb", "", ""),
+            "\"Lives #Game#SLUS-00000\r\n.a .end b\r\n");
+        EXPECT_EQ(composeRecord(RecordKind::Plain, "Lives", "\r\nEnd", "", ""), "\"Lives\r\n. End\r\n");
     }
 
 } // namespace

@@ -91,6 +91,10 @@ const std::string kIdFormat = joined({ "The game id is invalid. It should have t
 const std::string kDescriptionRequired = "You should provide a cheat description.";
 const std::string kDescriptionSlash = "For path in description use \\ instead of / character.";
 const std::string kDescriptionChars = "Invalid characters in description.";
+const std::string kCommentEnd = "A comment cannot be just 'end': the line '.end' ends the database.";
+const std::string kTitleBreak = "The name of the game cannot hold a line break.";
+const std::string kDescriptionBreak = "The description cannot hold a line break.";
+const std::string kCommentBreak = "The comment cannot hold a line break.";
 const std::string kCodeChars = "The game shark code contains invalid characters.";
 const std::string kCodeLength
     = joined({ "The game shark codes should be valid hex codes.", "The values should be in the format ???????? ????" });
@@ -311,6 +315,31 @@ std::vector<Case> cases()
         { "joker whose extension box holds only blank lines", joker("8009C6E4 00??", " \r\n "), "", EntryField::None },
         { "joker without wild card and with extension lines", joker("8009C6E4 00FF", "$ None"), kJokerWildCard,
             EntryField::Codes },
+
+        // Fields written as one line of the file must stay one line that is not the end line.
+        { "comment 'end'", with(cheat(), [](F f) { f.comment = "end"; }), kCommentEnd, EntryField::Comments },
+        { "comment ' End ' once trimmed", with(cheat(), [](F f) { f.comment = " End "; }), kCommentEnd,
+            EntryField::Comments },
+        { "comment 'END' of a list", with(extensionList("$1 One"), [](F f) { f.comment = "END"; }), kCommentEnd,
+            EntryField::Comments },
+        { "comment '.end' is no end line", with(cheat(), [](F f) { f.comment = ".end"; }), "", EntryField::None },
+        { "comment 'end' with a tab is no end line", with(cheat(), [](F f) { f.comment = "end\t"; }), "",
+            EntryField::None },
+        { "comment 'ends'", with(cheat(), [](F f) { f.comment = "ends"; }), "", EntryField::None },
+        { "title with CR LF", with(cheat(), [](F f) { f.title = "Crash\r\nBandicoot"; }), kTitleBreak,
+            EntryField::GameName },
+        { "description with CR LF", with(cheat(), [](F f) { f.description = "Lives\r\n.end"; }), kDescriptionBreak,
+            EntryField::Description },
+        { "comment with CR LF", with(cheat(), [](F f) { f.comment = "a\r\n#Game#SLUS-00000"; }), kCommentBreak,
+            EntryField::Comments },
+        { "lone CR and lone LF stay inside one line",
+            with(cheat(),
+                [](F f) {
+                    f.title = "A\rB\nC";
+                    f.description = "D\rE\nF";
+                    f.comment = "G\n\rH";
+                }),
+            "", EntryField::None },
 
         // Stage order across Parts.
         { "title before id",

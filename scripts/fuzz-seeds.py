@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Cuts the seed corpora of the fuzz targets out of database files.
+
+Usage: fuzz-seeds.py OUTPUT_DIR DATABASE [DATABASE ...]   (missing databases are skipped)
+
+Writes OUTPUT_DIR/database_text (runs of whole game blocks, with the lines before the first game and
+the end line), OUTPUT_DIR/record (single game blocks without their header line) and OUTPUT_DIR/entry
+(the fields of each record in the entry fuzzer's layout: a kind byte, then title, id, description,
+comment, codes and extensions separated by byte 0). Files are named by the hash of their content,
+so running it again changes nothing, and at most a fixed number are cut from each database.
+"""
+import hashlib
+import os
+import sys
+
+CRLF = b"\r\n"
+MAX_PER_DATABASE = 300
+
+
+def complete_lines(text):
+    """The lines up to the last CR LF; what follows it is never a line."""
+    end = text.rfind(CRLF)
+    return [] if end < 0 else text[:end].split(CRLF)
+
+
+def game_blocks(lines):
+    """(header index, lines of the block) for each game; a block ends at a header or the end line."""
+    blocks = []
+    current = None
+    for i, line in enumerate(lines):
+        if line.startswith(b"#") or line.lower() == b".end":
+            if current is not None:
+                blocks.append(current)
+            current = [line] if line.startswith(b"#") else None
+        elif current is not None:
+            current.append(line)
+    if current is not None:
+        blocks.append(current)
+    return blocks
+
+
+def records(block):
+    """(kind byte, description, comment, codes, extensions) of each record of a block."""
+    out = []
+    current = None
+    for line in block[1:]:
+        stripped = line.strip(b" ")
+        if stripped[:1] in (b'"', b"&") or stripped[:2] in (b"\xa7N", b"\xa7R"):
+            if current:
+                out.append(current)
+            if stripped[:1] == b'"':
+                current = [0, stripped[1:], b"", [], []]
+            elif stripped[:1] == b"&":
+                current = [1, stripped[1:], b"", [], []]
+            else:
+                current = [2 if stripped[1:2] == b"N" else 3, stripped[3:], b"", [], []]
+        elif current is None or not stripped or stripped[:1] == b";":
+            continue
+        elif stripped[:1] == b".":
+            current[2] = stripped[1:].strip(b" ")
+        elif stripped[:1] in (b"$", b"?"):
+            current[4].append(stripped)
+        else:
+            current[3].append(stripped)
+    if current:
+        out.append(current)
+    return out
+
+
+def entry_seed(header, record):
+    kind, description, comment, codes, extensions = record
+    title, _, game_id = header[1:].partition(b"#")
+    fields = [title, game_id, description, comment, CRLF.join(codes), CRLF.join(extensions)]
+    return bytes([kind]) + b"\0".join(fields)
+
+
+def write(folder, seed):
+    os.makedirs(folder, exist_ok=True)
+    name = hashlib.sha1(seed).hexdigest()[:16]
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(seed)
+
+
+def cut(database, out):
+    with open(database, "rb") as f:
+        text = f.read()
+    lines = complete_lines(text)
+    blocks = game_blocks(lines)
+    if not blocks:
+        return
+    first_header = next(i for i, line in enumerate(lines) if line.startswith(b"#"))
+    lead = CRLF.join(lines[:first_header]) + CRLF if first_header else b""
+    step = max(1, len(blocks) // MAX_PER_DATABASE)
+    picked = blocks[::step][:MAX_PER_DATABASE]
+    for n, block in enumerate(picked):
+        # Three neighbouring games with what stands before the first game and the end line after
+        # them, so that the seeds hold every part of a whole file.
+        run = blocks[n * step : n * step + 3]
+        whole = lead + b"".join(CRLF.join(b) + CRLF for b in run) + b".end" + CRLF
+        write(os.path.join(out, "database_text"), whole)
+        write(os.path.join(out, "record"), CRLF.join(block[1:]) + CRLF)
+        for record in records(block)[:4]:
+            write(os.path.join(out, "entry"), entry_seed(block[0], record))
+    # The whole file once when it is small (the sample), so the end line case is in the seeds.
+    if len(text) <= 64 * 1024:
+        write(os.path.join(out, "database_text"), text)
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    for database in sys.argv[2:]:
+        if os.path.isfile(database):
+            cut(database, out)
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, ".stamp"), "w") as f:
+        f.write("seeds cut\n")
+
+
+if __name__ == "__main__":
+    main()
