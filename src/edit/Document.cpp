@@ -103,6 +103,14 @@ namespace {
         return text.substr(0, text.find(format::kCrLf));
     }
 
+    std::vector<std::string_view> headerLines(std::string_view text)
+    {
+        std::vector<std::string_view> headers;
+        for (const GameBounds& bounds : scanSegments(text).games)
+            headers.push_back(firstLine(text.substr(bounds.blockBegin)));
+        return headers;
+    }
+
 } // namespace
 
 struct Document::Impl {
@@ -123,6 +131,12 @@ struct Document::Impl {
     std::string workingCopy;
     std::string currentKey;
     bool modified = false;
+
+    // While an edit is open, every stretch that resplit replaces, and the cheat touched last.
+    bool recording = false;
+    std::vector<GameEdit::Splice> splices;
+    std::string touchedBefore, touchedAfter;
+    std::string editKey;
 
     Game* find(std::string_view key) const
     {
@@ -202,6 +216,10 @@ struct Document::Impl {
             ++last;
         }
 
+        std::string replaced;
+        if (recording)
+            replaced = stretchText(first, last, withLead);
+
         const Segments segments = scanSegments(text);
         std::vector<std::unique_ptr<Game>> old(std::make_move_iterator(games.begin() + std::ptrdiff_t(first)),
             std::make_move_iterator(games.begin() + std::ptrdiff_t(last)));
@@ -255,6 +273,103 @@ struct Document::Impl {
                 indexRemove(gone.get());
         for (Game* game : created)
             indexAdd(game);
+        if (recording)
+            splices.push_back({ first, old.size(), fresh.size(), withLead, std::move(replaced), std::move(text) });
+    }
+
+    // The bytes of the games [first, last), after the leading lines when withLead.
+    std::string stretchText(std::size_t first, std::size_t last, bool withLead) const
+    {
+        std::size_t size = withLead ? lead.text().size() : 0;
+        for (std::size_t i = first; i < last; ++i)
+            size += games[i]->block.text().size() + games[i]->gap.text().size();
+        std::string text;
+        text.reserve(size);
+        if (withLead)
+            text.append(lead.text());
+        for (std::size_t i = first; i < last; ++i)
+            text.append(games[i]->block.text()).append(games[i]->gap.text());
+        return text;
+    }
+
+    // Puts each stretch of a step back as it was before the step (forward: as it was after).
+    // Every stretch must read as the step left it; only bytes that a save appended at the very end
+    // may follow, and the end line is then made whole again. Anything else means that the text
+    // changed outside the steps: what was already put back is taken back and the answer is false.
+    bool replay(const std::vector<GameEdit::Splice>& steps, bool forward)
+    {
+        struct Applied {
+            const GameEdit::Splice* splice;
+            std::string appended; // what followed the stretch beyond the step's own bytes
+        };
+        std::vector<Applied> applied;
+        const auto gamesOf = [forward](const GameEdit::Splice& s, bool afterReplay) {
+            return afterReplay == forward ? s.gamesAfter : s.gamesBefore;
+        };
+        const auto textOf = [forward](const GameEdit::Splice& s, bool afterReplay) -> const std::string& {
+            return afterReplay == forward ? s.after : s.before;
+        };
+        for (std::size_t n = 0; n < steps.size(); ++n) {
+            const GameEdit::Splice& s = steps[forward ? n : steps.size() - 1 - n];
+            const std::size_t last = s.first + gamesOf(s, false);
+            const std::string& expected = textOf(s, false);
+            std::string appended;
+            bool fits = last <= games.size();
+            if (fits) {
+                const std::string now = stretchText(s.first, last, s.withLead);
+                if (now != expected) {
+                    fits = last == games.size() && now.starts_with(expected);
+                    appended = now.substr(std::min(expected.size(), now.size()));
+                }
+            }
+            if (!fits) {
+                for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+                    resplit(it->splice->first, it->splice->first + gamesOf(*it->splice, true), it->splice->withLead,
+                        textOf(*it->splice, false) + it->appended);
+                return false;
+            }
+            resplit(s.first, last, s.withLead, textOf(s, true));
+            applied.push_back({ &s, std::move(appended) });
+        }
+        if (std::any_of(applied.begin(), applied.end(), [](const Applied& a) { return !a.appended.empty(); }))
+            ensureEndTail();
+        return true;
+    }
+
+    // Makes the text end with CR LF ".end" CR LF, appending what is missing of it.
+    void ensureEndTail()
+    {
+        const std::string_view endTail = format::kEndTail;
+        const std::string last = tail(endTail.size());
+        if (last.size() == endTail.size() && equalsNoCase(last, endTail))
+            return;
+        std::string missing;
+        if (!last.ends_with(format::kCrLf))
+            missing.append(format::kCrLf);
+        missing.append(format::kEndLine).append(format::kCrLf);
+        append(missing);
+    }
+
+    // Stores the working copy back, replays a step and selects its game.
+    bool replayEdit(const std::vector<GameEdit::Splice>& steps, const std::string& key, bool forward)
+    {
+        store();
+        if (!replay(steps, forward))
+            return false;
+        takeStoredBlock(key);
+        modified = true;
+        return true;
+    }
+
+    // Makes key current with the block of its game as the working copy, without adding a game.
+    void takeStoredBlock(std::string_view key)
+    {
+        currentKey = key;
+        const Game* game = find(key);
+        if (game)
+            workingCopy = game->block.text();
+        else
+            workingCopy.clear();
     }
 
     // Puts bytes in where a new game's header goes: before the first header line; with no header,
@@ -382,6 +497,11 @@ void Document::markSaved()
     d->modified = false;
 }
 
+void Document::setModified(bool modified)
+{
+    d->modified = modified;
+}
+
 GameRefListing Document::listGames(std::string_view filter, const GameProgress& progress)
 {
     d->store();
@@ -474,6 +594,10 @@ Removal Document::removeCheat(std::string_view key, std::string_view description
         return {};
     const Removal removal = removeCheatText(d->workingCopy, key, description);
     d->modified = true;
+    if (d->recording) {
+        d->touchedBefore = removal.position == npos ? std::string_view() : description;
+        d->touchedAfter.clear();
+    }
     return removal;
 }
 
@@ -484,6 +608,12 @@ Placement Document::writeCheat(std::string_view key, std::string_view oldDescrip
     const Removal removal = removeCheat(key, oldDescription);
     const Placement placement = placeRecord(d->workingCopy, key, removal.position, record);
     d->modified = true;
+    if (d->recording) {
+        // The record's own first line names it, as the cheat list will.
+        const std::vector<CheatEntry> named
+            = zam::listCheats(std::string(format::kCrLf).append(firstLine(record)).append(format::kCrLf));
+        d->touchedAfter = named.empty() ? std::string() : named.front().description;
+    }
     return placement;
 }
 
@@ -496,21 +626,54 @@ bool Document::deleteGame(std::string_view key)
     d->resplit(game->pos, game->pos + 1, false, std::string(game->gap.text()), game);
     d->workingCopy.clear();
     d->modified = true;
+    d->touchedBefore.clear();
+    d->touchedAfter.clear();
     return true;
+}
+
+void Document::beginEdit(std::string_view key)
+{
+    d->store();
+    if (d->recording)
+        return;
+    d->recording = true;
+    d->splices.clear();
+    d->touchedBefore.clear();
+    d->touchedAfter.clear();
+    d->editKey = key;
+}
+
+GameEdit Document::finishEdit()
+{
+    d->store();
+    if (!d->currentKey.empty() && !d->workingCopy.empty())
+        d->takeStoredBlock(d->currentKey);
+    GameEdit edit;
+    edit.key_ = std::move(d->editKey);
+    edit.descriptionBefore_ = std::move(d->touchedBefore);
+    edit.descriptionAfter_ = std::move(d->touchedAfter);
+    edit.splices_ = std::move(d->splices);
+    edit.changesGameList_ = std::any_of(edit.splices_.begin(), edit.splices_.end(),
+        [](const GameEdit::Splice& s) { return headerLines(s.before) != headerLines(s.after); });
+    d->recording = false;
+    d->splices.clear();
+    return edit;
+}
+
+bool Document::undo(const GameEdit& edit)
+{
+    return d->replayEdit(edit.splices_, edit.key_, false);
+}
+
+bool Document::redo(const GameEdit& edit)
+{
+    return d->replayEdit(edit.splices_, edit.key_, true);
 }
 
 void Document::prepareSave()
 {
     d->store();
-    const std::string_view endTail = format::kEndTail;
-    const std::string tail = d->tail(endTail.size());
-    if (tail.size() == endTail.size() && equalsNoCase(tail, endTail))
-        return;
-    std::string missing;
-    if (!tail.ends_with(format::kCrLf))
-        missing.append(format::kCrLf);
-    missing.append(format::kEndLine).append(format::kCrLf);
-    d->append(missing);
+    d->ensureEndTail();
 }
 
 bool Document::writeTo(const ByteSink& sink) const

@@ -45,6 +45,37 @@ struct GameRefListing {
     std::size_t seen = 0; // every game of the text, listed or not
 };
 
+// One undoable step: what an edit of one game changed in the text, as the stretches of game blocks
+// it replaced (usually the game alone; a neighbour too when a header line came or went), each with
+// its place among the games and its bytes before and after. Never a copy of the file, so undoing or
+// redoing it costs in proportion to the game. Made by Document::finishEdit.
+class GameEdit {
+public:
+    // The game the edit was made for.
+    const std::string& key() const { return key_; }
+    // The cheat that the edit touched last, as it was named before the edit (empty for a new
+    // cheat) and after it (empty once removed); deleting a game touches none. Undo selects the
+    // first, redo the second.
+    const std::string& descriptionBefore() const { return descriptionBefore_; }
+    const std::string& descriptionAfter() const { return descriptionAfter_; }
+    // Nothing changed: there is nothing to undo.
+    bool empty() const { return splices_.empty(); }
+    // A header line came or went, so the game list must be read again after undo and redo.
+    bool changesGameList() const { return changesGameList_; }
+
+private:
+    friend class Document;
+    struct Splice {
+        std::size_t first = 0; // the first game of the stretch
+        std::size_t gamesBefore = 0, gamesAfter = 0;
+        bool withLead = false; // the leading lines come first (then first is 0)
+        std::string before, after;
+    };
+    std::vector<Splice> splices_; // in the order they were made
+    std::string key_, descriptionBefore_, descriptionAfter_;
+    bool changesGameList_ = false;
+};
+
 // Receives the bytes to save piece by piece; answers false to stop the write.
 using ByteSink = std::function<bool(std::string_view)>;
 
@@ -61,6 +92,8 @@ public:
     bool modified() const;
     // After a successful save.
     void markSaved();
+    // The window decides the flag from its undo stack: undoing back to the saved state clears it.
+    void setModified(bool modified);
 
     // --- The game list ---------------------------------------------------------------------
     // Stores the working copy back and drops it, then lists the games whose whole header line
@@ -100,6 +133,24 @@ public:
     // Stores the working copy back, then cuts the block of the game with this key out of the text
     // and drops the working copy. False when the game is not in the text.
     bool deleteGame(std::string_view key);
+
+    // --- Undo and redo ---------------------------------------------------------------------
+    // Every change to the text from beginEdit to finishEdit is recorded as one step, however many
+    // edits it takes (an import writes many cheats as one). The steps are undone and redone in
+    // stack order, each on the text exactly as that step left it, so the text may change only
+    // inside edits; the end line that prepareSave adds is the one exception, and undo and redo keep it.
+    //
+    // Stores the working copy back (so that the step holds only its own change) and starts to record.
+    void beginEdit(std::string_view key);
+    // Stores the working copy back and ends the record; the working copy is then the stored block
+    // of the current game (empty when that game is gone), as selectGame would take it.
+    GameEdit finishEdit();
+    // Stores the working copy back, puts the edit's stretches back as they were before it (undo)
+    // or after it (redo) and selects the edit's game: the current key becomes the edit's key and
+    // the working copy that game's block, or empty when it is not in the text. Sets the modified
+    // flag. False, with the text left as it was, when the text is not as the step left it.
+    bool undo(const GameEdit& edit);
+    bool redo(const GameEdit& edit);
 
     // --- Saving ----------------------------------------------------------------------------
     // Stores the working copy back and makes the text end with CR LF ".end" CR LF.

@@ -218,10 +218,11 @@ namespace {
         std::string expected; // the flat text at the end
     };
 
-    TEST(Document, OperationsGiveTheFlatTextsAnswers)
+    // Texts and operations where the pieces are easy to cut wrong.
+    const std::vector<Case>& awkwardCases()
     {
         const std::string ab = "#A#1\r\n\"a\r\n80000000 0001\r\n#B#2\r\n\"b\r\n";
-        const Case cases[] = {
+        static const std::vector<Case> cases = {
             { "no header: a new game goes to the end", ";remark\r\n",
                 { select("N#SLUS-00001"), write("N#SLUS-00001", "x", "\"x\r\n"), list() },
                 ";remark\r\n#N#SLUS-00001\r\n\"x\r\n" },
@@ -264,8 +265,17 @@ namespace {
                 "#Q\r\nR#1\r\n#Q\r\nR#1\r\n" + ab },
             { "saving adds the end line once, any case counts", "#A#1\r\n.END\r\n", { save(), save() },
                 "#A#1\r\n.END\r\n" },
+            { "deleting the only game leaves its end line and trailer, a new game goes before them",
+                "#A#1\r\n\"a\r\n.end\r\n;t\r\n", { erase("A#1"), list(), select("N#1") }, "#N#1\r\n.end\r\n;t\r\n" },
+            { "deleting the last game keeps an unfinished last line", ab + "80000000 0002", { erase("B#2"), list() },
+                "#A#1\r\n\"a\r\n80000000 0001\r\n80000000 0002" },
         };
-        for (const Case& tc : cases) {
+        return cases;
+    }
+
+    TEST(Document, OperationsGiveTheFlatTextsAnswers)
+    {
+        for (const Case& tc : awkwardCases()) {
             SCOPED_TRACE(tc.name);
             Document doc;
             doc.load(tc.input);
