@@ -49,9 +49,10 @@ namespace {
         {
             // A name without an extension gets ".inf" under the database filter, so that the file
             // shows under that filter when it is looked for again.
-            if (const QStringList chosen = selectedFiles(); !chosen.isEmpty() && !QFileInfo(chosen.constFirst()).isDir()) {
-                const QString named = withDatabaseExtension(
-                    chosen.constFirst(), !nameFilters().isEmpty() && selectedNameFilter() == nameFilters().constFirst());
+            if (const QStringList chosen = selectedFiles();
+                !chosen.isEmpty() && !QFileInfo(chosen.constFirst()).isDir()) {
+                const QString named = withDatabaseExtension(chosen.constFirst(),
+                    !nameFilters().isEmpty() && selectedNameFilter() == nameFilters().constFirst());
                 if (named != chosen.constFirst())
                     selectFile(named);
             }

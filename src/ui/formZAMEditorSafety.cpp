@@ -94,8 +94,8 @@ void formZAMEditor::replayEditStep(const zam::GameEdit& edit, bool forward)
     if (edit.changesGameList()) {
         // The listed games point at blocks that a header change replaced: list them again, under
         // the same region or find text.
-        const auto region = std::find_if(
-            std::begin(opGameList), std::end(opGameList), [](const QRadioButton* option) { return option->isChecked(); });
+        const auto region = std::find_if(std::begin(opGameList), std::end(opGameList),
+            [](const QRadioButton* option) { return option->isChecked(); });
         if (region != std::end(opGameList))
             ListGames(std::string(zam::kRegionFilters[region - std::begin(opGameList)]));
         else
@@ -139,8 +139,8 @@ bool formZAMEditor::descriptionTaken(const std::string& oldDescription, const st
 {
     if (!zam::anotherCheatHasDescription(m_document.workingCopy(), oldDescription, description))
         return false;
-    showInfo(QStringLiteral("A cheat named '") + fromBytes(description)
-        + QStringLiteral("' already exists in this game."));
+    showInfo(
+        QStringLiteral("A cheat named '") + fromBytes(description) + QStringLiteral("' already exists in this game."));
     txtDescription->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     control<QLineEdit>(&window, "txtDescription")->setText(QStringLiteral("Never Crash"));
     control<QPlainTextEdit>(&window, "txtCodes")->setPlainText(QStringLiteral("80099999 0001"));
     add->click();
-    updateComment(&window, QStringLiteral("Dungeon Crawler Saga"), QStringLiteral("Max Gold"),
-        QStringLiteral("Also changed"));
+    updateComment(
+        &window, QStringLiteral("Dungeon Crawler Saga"), QStringLiteral("Max Gold"), QStringLiteral("Also changed"));
     if (!window.isModified())
         return 4;
 

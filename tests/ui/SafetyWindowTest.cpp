@@ -110,6 +110,7 @@ std::optional<QByteArray> recoveryCopy(const QString& databasePath)
 
 bool activate(QWidget* window)
 {
+    window->activateWindow();
     QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
 }
@@ -284,10 +285,10 @@ void SafetyWindowTest::textThatIsNotCrLf_data()
     QTest::addColumn<bool>("loaded");
 
     const QByteArray lf = QByteArrayLiteral("#Lf Game#SLUS-00005\n\"Epsilon\n80000005 0005\n.end\n");
-    QTest::newRow("LF converted") << lf << QMessageBox::Yes << QStringLiteral(" uses LF line ends. Convert them to CR LF?")
-                                  << true;
-    QTest::newRow("LF kept out") << lf << QMessageBox::No << QStringLiteral(" uses LF line ends. Convert them to CR LF?")
-                                 << false;
+    QTest::newRow("LF converted") << lf << QMessageBox::Yes
+                                  << QStringLiteral(" uses LF line ends. Convert them to CR LF?") << true;
+    QTest::newRow("LF kept out") << lf << QMessageBox::No
+                                 << QStringLiteral(" uses LF line ends. Convert them to CR LF?") << false;
     QTest::newRow("no database") << QByteArrayLiteral("just some\nnotes\n") << QMessageBox::Ok
                                  << QStringLiteral(" is not a cheat database.") << false;
 }
@@ -333,12 +334,16 @@ void SafetyWindowTest::outsideChangeBeforeSave_data()
     QTest::addColumn<QString>("onDisk"); // "editor" or "other"
     QTest::addColumn<QString>("inEditor"); // "edited" or "other"
 
-    QTest::newRow("unchanged file: no question")
-        << false << QString() << QMessageBox::NoButton << 0 << "editor" << "edited";
-    QTest::newRow("overwrite") << true << "Overwrite" << QMessageBox::NoButton << 1 << "editor" << "edited";
-    QTest::newRow("cancel") << true << "Cancel" << QMessageBox::NoButton << 1 << "other" << "edited";
-    QTest::newRow("reload, edits dropped") << true << "Reload" << QMessageBox::Yes << 2 << "other" << "other";
-    QTest::newRow("reload, edits kept") << true << "Reload" << QMessageBox::No << 2 << "other" << "edited";
+    QTest::newRow("unchanged file: no question") << false << QString() << QMessageBox::NoButton << 0 << "editor"
+                                                 << "edited";
+    QTest::newRow("overwrite") << true << "Overwrite" << QMessageBox::NoButton << 1 << "editor"
+                               << "edited";
+    QTest::newRow("cancel") << true << "Cancel" << QMessageBox::NoButton << 1 << "other"
+                            << "edited";
+    QTest::newRow("reload, edits dropped") << true << "Reload" << QMessageBox::Yes << 2 << "other"
+                                           << "other";
+    QTest::newRow("reload, edits kept") << true << "Reload" << QMessageBox::No << 2 << "other"
+                                        << "edited";
 }
 
 void SafetyWindowTest::outsideChangeBeforeSave()
@@ -360,7 +365,8 @@ void SafetyWindowTest::outsideChangeBeforeSave()
     triggerAction(e.window.get(), "mnuFileSave");
     QCOMPARE(int(watch.seen().size()), boxes);
     if (boxes > 0) {
-        QCOMPARE(watch.seen()[0].text, QDir::toNativeSeparators(e.path()) + QStringLiteral(" was changed outside the editor."));
+        QCOMPARE(watch.seen()[0].text,
+            QDir::toNativeSeparators(e.path()) + QStringLiteral(" was changed outside the editor."));
         QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
     }
     QCOMPARE(readFile(e.path()), onDisk == QLatin1String("editor") ? edited : kOtherProgram);
@@ -384,18 +390,23 @@ void SafetyWindowTest::outsideChangeOnActivation()
     Editor e(kTwoGames);
     e.window->show();
     QVERIFY(activate(e.window.get()));
-    QWidget elsewhere;
-    elsewhere.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    // Another window takes the activation and goes away again. True when the editor is active
+    // afterwards: a box that came up meanwhile has taken the activation with it.
     const auto comeBack = [&] {
-        QVERIFY(activate(&elsewhere));
-        QVERIFY(activate(e.window.get()));
+        QWidget elsewhere;
+        elsewhere.show();
+        if (!QTest::qWaitForWindowExposed(&elsewhere) || !activate(&elsewhere))
+            return false;
+        elsewhere.hide();
         QTest::qWait(20);
+        const bool active = activate(e.window.get());
+        QTest::qWait(20);
+        return active;
     };
 
     {
         ModalWatch watch;
-        comeBack();
+        QVERIFY(comeBack());
         QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
     }
     writeFromOutside(e.path(), kOtherProgram);
@@ -403,9 +414,10 @@ void SafetyWindowTest::outsideChangeOnActivation()
         ModalWatch watch({ click(QStringLiteral("Cancel")) });
         comeBack();
         QTRY_COMPARE(int(watch.seen().size()), 1);
-        QCOMPARE(watch.seen()[0].text, QDir::toNativeSeparators(e.path()) + QStringLiteral(" was changed outside the editor."));
+        QCOMPARE(watch.seen()[0].text,
+            QDir::toNativeSeparators(e.path()) + QStringLiteral(" was changed outside the editor."));
         // Declined: not asked again while the file stays so.
-        comeBack();
+        QVERIFY(comeBack());
         QCOMPARE(int(watch.seen().size()), 1);
     }
     QCOMPARE(flat(e), kTwoGames);
