@@ -337,6 +337,44 @@ void BM_DocumentDeleteGame(benchmark::State& state)
 }
 BENCHMARK(BM_DocumentDeleteGame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// --- Undo and redo --------------------------------------------------------------------------
+
+enum class StepKind { Update, DeleteGame, NewGame };
+
+// One step undone and redone, the pair timed together: an Update of a game in the middle, that game
+// deleted, or a new game whose header goes in front of all the others (every game after it moves).
+void BM_DocumentUndoRedo(benchmark::State& state, StepKind kind)
+{
+    if (!haveRealList(state))
+        return;
+    zam::Document& doc = loadedDocument();
+    const std::string key = keyOf(allGames(), allGames().titles.size() / 2);
+    doc.beginEdit(key);
+    switch (kind) {
+    case StepKind::Update:
+        doc.writeCheat(key, "Bench", "\"Bench undo\r\n80000000 0001\r\n");
+        break;
+    case StepKind::DeleteGame:
+        doc.deleteGame(key);
+        break;
+    case StepKind::NewGame:
+        doc.writeCheat("Bench New Game#SLUS-99999", "Bench", "\"Bench\r\n80000000 0001\r\n");
+        break;
+    }
+    const zam::GameEdit edit = doc.finishEdit();
+    for (auto _ : state) {
+        if (!doc.undo(edit) || !doc.redo(edit)) {
+            state.SkipWithError("the step did not go back and forth");
+            break;
+        }
+    }
+    // The other figures share the document: it is left as it was found.
+    doc.undo(edit);
+}
+BENCHMARK_CAPTURE(BM_DocumentUndoRedo, update, StepKind::Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DocumentUndoRedo, delete_game, StepKind::DeleteGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DocumentUndoRedo, new_game, StepKind::NewGame)->Unit(benchmark::kMicrosecond);
+
 // --- Saving ---------------------------------------------------------------------------------
 
 void BM_DocumentWriteTo(benchmark::State& state)

@@ -356,16 +356,16 @@ struct Document::Impl {
         store();
         if (!replay(steps, forward))
             return false;
-        takeStoredBlock(key);
+        currentKey = key;
+        takeStoredBlock();
         modified = true;
         return true;
     }
 
-    // Makes key current with the block of its game as the working copy, without adding a game.
-    void takeStoredBlock(std::string_view key)
+    // The block of the current game becomes the working copy; a game that is not there is not added.
+    void takeStoredBlock()
     {
-        currentKey = key;
-        const Game* game = find(key);
+        const Game* game = find(currentKey);
         if (game)
             workingCopy = game->block.text();
         else
@@ -633,7 +633,6 @@ bool Document::deleteGame(std::string_view key)
 
 void Document::beginEdit(std::string_view key)
 {
-    d->store();
     if (d->recording)
         return;
     d->recording = true;
@@ -647,7 +646,7 @@ GameEdit Document::finishEdit()
 {
     d->store();
     if (!d->currentKey.empty() && !d->workingCopy.empty())
-        d->takeStoredBlock(d->currentKey);
+        d->takeStoredBlock();
     GameEdit edit;
     edit.key_ = std::move(d->editKey);
     edit.descriptionBefore_ = std::move(d->touchedBefore);

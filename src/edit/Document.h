@@ -137,10 +137,12 @@ public:
     // --- Undo and redo ---------------------------------------------------------------------
     // Every change to the text from beginEdit to finishEdit is recorded as one step, however many
     // edits it takes (an import writes many cheats as one). The steps are undone and redone in
-    // stack order, each on the text exactly as that step left it, so the text may change only
-    // inside edits; the end line that prepareSave adds is the one exception, and undo and redo keep it.
+    // stack order, each on the text exactly as that step left it, so whatever changes the text
+    // (writeCheat, removeCheat, deleteGame, a selectGame that adds a game) goes inside an edit. The
+    // end line that prepareSave adds is the one exception: undo and redo keep it.
     //
-    // Stores the working copy back (so that the step holds only its own change) and starts to record.
+    // Starts to record (an edit already open goes on). A working copy changed outside the steps
+    // is stored inside this one, so that it can be undone with it.
     void beginEdit(std::string_view key);
     // Stores the working copy back and ends the record; the working copy is then the stored block
     // of the current game (empty when that game is gone), as selectGame would take it.

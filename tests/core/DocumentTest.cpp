@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zam {
@@ -332,6 +334,17 @@ namespace {
         EXPECT_EQ(calls, 1);
     }
 
+    // Keys and records that the random walks mix in now and then: a header without a second "#",
+    // games that are not there, the empty key; records that hold a header or an end line, or end
+    // without their CR LF.
+    const char* const kOddKeys[] = { "Solo#", "NoHash", "New Game#SLUS-99999", "Other#SLES-00001", "" };
+    const char* const kOddRecords[]
+        = { "\"plain\r\n80000000 0001\r\n", "&list\r\n$01 One\r\n", "\"x\r\n#Inner#SLUS-11111\r\n\"y\r\n",
+              "\"x\r\n.end\r\n;after\r\n", "\"no line end", "\"bare\r", "\247N joker\r\n.note\r\nD0000000 ????\r\n" };
+    // The texts besides the sample that the walks start from.
+    const char* const kAwkwardText = "#A#1\r\n\"a\r\n#A#1\r\n\"b\r\n.end\r\n;x\r\n#Solo\r\n\"s\r\n80000000 0001";
+    const char* const kRemarkOnly = ";only a remark";
+
     // A random walk of edits over a text, checked against the flat text after every step.
     void randomWalk(const std::string& text, unsigned seed, int steps)
     {
@@ -341,10 +354,6 @@ namespace {
         doc.load(text);
         FlatModel flat(text);
         const char* const filters[] = { "", "US-", "ES-", "PS-", "#", "a" };
-        const char* const oddKeys[] = { "Solo#", "NoHash", "New Game#SLUS-99999", "Other#SLES-00001", "" };
-        const char* const oddRecords[] = { "\"plain\r\n80000000 0001\r\n", "&list\r\n$01 One\r\n",
-            "\"x\r\n#Inner#SLUS-11111\r\n\"y\r\n", "\"x\r\n.end\r\n;after\r\n", "\"no line end", "\"bare\r",
-            "\247N joker\r\n.note\r\nD0000000 ????\r\n" };
         std::vector<std::string> keys;
         const auto refreshKeys = [&] {
             keys.clear();
@@ -356,7 +365,7 @@ namespace {
         for (int step = 0; step < steps; ++step) {
             const auto anyKey = [&]() -> std::string {
                 if (keys.empty() || pick(8) == 0)
-                    return oddKeys[pick(std::size(oddKeys))];
+                    return kOddKeys[pick(std::size(kOddKeys))];
                 return keys[pick(keys.size())];
             };
             const auto anyDescription = [&]() -> std::string {
@@ -384,7 +393,7 @@ namespace {
             case 6:
             case 7:
             case 8: {
-                std::string record = pick(5) == 0 ? std::string(oddRecords[pick(std::size(oddRecords))])
+                std::string record = pick(5) == 0 ? std::string(kOddRecords[pick(std::size(kOddRecords))])
                                                   : "\"Step " + std::to_string(step) + "\r\n80000000 0001\r\n";
                 op = write(pick(3) == 0 ? anyKey() : flat.db.currentKey, anyDescription(), std::move(record));
                 break;
@@ -420,8 +429,8 @@ namespace {
         const std::string sample = readFile(ZAM_EXAMPLES_DIR "/codelist.inf");
         ASSERT_FALSE(sample.empty());
         randomWalk(sample, 1, 3000);
-        randomWalk("#A#1\r\n\"a\r\n#A#1\r\n\"b\r\n.end\r\n;x\r\n#Solo\r\n\"s\r\n80000000 0001", 2, 1500);
-        randomWalk(";only a remark", 3, 500);
+        randomWalk(kAwkwardText, 2, 1500);
+        randomWalk(kRemarkOnly, 3, 500);
     }
 
     TEST(Document, RandomEditsOfTheRealListMatchTheFlatText)
@@ -437,6 +446,430 @@ namespace {
             if (isHeaderLine(lines.line()) && ++headers > 200)
                 cut = lines.begin();
         randomWalk(real.substr(0, cut ? cut : real.size()), 4, 3000);
+    }
+
+    // --- Undo and redo --------------------------------------------------------------------------
+
+    std::string written(const Document& doc)
+    {
+        std::string text;
+        doc.writeTo([&text](std::string_view piece) {
+            text.append(piece);
+            return true;
+        });
+        return text;
+    }
+
+    // The operations of the walks and fixtures on the document alone.
+    void applyTo(Document& doc, const Op& op)
+    {
+        switch (op.what) {
+        case Do::List:
+            doc.listGames(op.key);
+            break;
+        case Do::Select:
+            doc.selectGame(op.key);
+            break;
+        case Do::Store:
+            doc.storeWorkingCopy();
+            break;
+        case Do::Remove:
+            doc.removeCheat(op.key, op.description);
+            break;
+        case Do::Write:
+            doc.writeCheat(op.key, op.description, op.record);
+            break;
+        case Do::Delete:
+            doc.deleteGame(op.key);
+            break;
+        case Do::Save:
+            doc.prepareSave();
+            break;
+        case Do::MarkSaved:
+            doc.markSaved();
+            break;
+        }
+    }
+
+    // The window's undo stack in small: the steps, how many of them are done, and the text as it
+    // was first seen with each number of them done (a digest of it for a big text). Every undo and
+    // redo is checked against that text, and the edit's game must be the selected one.
+    class UndoHistory {
+    public:
+        UndoHistory(Document& doc, bool digest)
+            : doc_(doc)
+            , digest_(digest)
+        {
+            states_.push_back(snapshot());
+        }
+
+        // Runs change as one step; a step that changed nothing is not kept. A new step drops the
+        // undone ones, as the undo stack does.
+        template <typename Change> void edit(std::string_view key, Change change)
+        {
+            doc_.beginEdit(key);
+            change();
+            GameEdit step = doc_.finishEdit();
+            std::string now = snapshot();
+            if (step.empty()) {
+                ASSERT_EQ(now, states_[done_]) << "a change was not recorded";
+                return;
+            }
+            listChanged_ = step.changesGameList();
+            steps_.resize(done_);
+            states_.resize(done_ + 1);
+            steps_.push_back(std::move(step));
+            states_.push_back(std::move(now));
+            ++done_;
+        }
+        bool canUndo() const { return done_ > 0; }
+        bool canRedo() const { return done_ < steps_.size(); }
+        void undo()
+        {
+            const GameEdit& step = steps_[--done_];
+            ASSERT_TRUE(doc_.undo(step));
+            expectState(step);
+        }
+        void redo()
+        {
+            const GameEdit& step = steps_[done_++];
+            ASSERT_TRUE(doc_.redo(step));
+            expectState(step);
+        }
+        void undoAll()
+        {
+            while (canUndo() && !testing::Test::HasFatalFailure())
+                undo();
+        }
+        void redoAll()
+        {
+            while (canRedo() && !testing::Test::HasFatalFailure())
+                redo();
+        }
+        // Whether the last step made, undone or redone added or removed a game.
+        bool takeListChanged() { return std::exchange(listChanged_, false); }
+
+    private:
+        std::string snapshot() const
+        {
+            const std::string text = written(doc_);
+            if (!digest_)
+                return text;
+            return std::to_string(text.size()) + ":" + std::to_string(std::hash<std::string> {}(text));
+        }
+
+        void expectState(const GameEdit& step)
+        {
+            listChanged_ = step.changesGameList();
+            ASSERT_EQ(snapshot(), states_[done_]);
+            EXPECT_EQ(doc_.currentKey(), step.key());
+            EXPECT_EQ(doc_.workingCopy().empty(), !doc_.findGame(step.key()).valid());
+            EXPECT_TRUE(doc_.modified());
+            if (!digest_) {
+                // The working copy is the game's block as the flat text holds it, and every game
+                // is found as there.
+                FlatModel flat(states_[done_]);
+                const auto block = findGameBlock(flat.db.text, step.key());
+                EXPECT_EQ(doc_.workingCopy(), block ? flat.db.text.substr(block->begin, block->size()) : "");
+                expectSameFinds(doc_, flat);
+            }
+            // Stored back, the working copy changes nothing.
+            doc_.storeWorkingCopy();
+            ASSERT_EQ(snapshot(), states_[done_]);
+        }
+
+        Document& doc_;
+        bool digest_;
+        std::vector<GameEdit> steps_;
+        std::vector<std::string> states_;
+        std::size_t done_ = 0;
+        bool listChanged_ = false;
+    };
+
+    // Undoing every step gives back the loaded bytes; redoing every step gives the edited ones.
+    void expectRoundTrip(Document& doc, UndoHistory& history, const std::string& loaded)
+    {
+        history.redoAll();
+        const std::string edited = written(doc);
+        history.undoAll();
+        ASSERT_EQ(written(doc), loaded);
+        history.redoAll();
+        ASSERT_EQ(written(doc), edited);
+    }
+
+    TEST(DocumentUndo, EachFixtureStepGoesBackAndForthExactly)
+    {
+        for (const Case& tc : awkwardCases()) {
+            SCOPED_TRACE(tc.name);
+            Document doc;
+            doc.load(tc.input);
+            UndoHistory history(doc, false);
+            for (const Op& op : tc.ops) {
+                SCOPED_TRACE(show(op));
+                // A save changes the text outside the steps; the save test below covers it.
+                if (op.what != Do::Save)
+                    history.edit(op.key, [&] { applyTo(doc, op); });
+                ASSERT_FALSE(testing::Test::HasFatalFailure());
+            }
+            if (history.canUndo()) {
+                history.undo();
+                history.redo();
+            }
+            expectRoundTrip(doc, history, tc.input);
+        }
+    }
+
+    TEST(DocumentUndo, AStepNamesItsGameAndTheCheatItTouched)
+    {
+        const std::string text
+            = ";r\r\n#A#1\r\n\"a\r\n80000000 0001\r\n\"b\r\n80000000 0002\r\n#B#2\r\n\"c\r\n.end\r\n";
+        using Change = std::function<void(Document&)>;
+        struct Step {
+            const char* name;
+            std::string key;
+            Change change;
+            std::string before, after; // the descriptions of the cheat touched
+            bool listChanges;
+        };
+        const Step steps[] = {
+            { "Update that renames", "A#1",
+                [](Document& doc) { doc.writeCheat("A#1", "a", "\"z\r\n80000000 0003\r\n"); }, "a", "z", false },
+            { "Add of a new cheat", "A#1", [](Document& doc) { doc.writeCheat("A#1", "new", "\"new\r\n"); }, "", "new",
+                false },
+            { "Add over a cheat of that name", "A#1",
+                [](Document& doc) { doc.writeCheat("A#1", "b", "\"b\r\n80000000 0009\r\n"); }, "b", "b", false },
+            { "a joker command", "B#2", [](Document& doc) { doc.writeCheat("B#2", "c", "\247R Boost\r\n"); }, "c",
+                "Boost", false },
+            { "Remove", "A#1",
+                [](Document& doc) {
+                    doc.selectGame("A#1");
+                    doc.removeCheat("A#1", "b");
+                },
+                "b", "", false },
+            // The next header is swallowed as the record's own comes in: as many games, but not the same.
+            { "a record holding a header in place of the next", "A#1",
+                [](Document& doc) { doc.writeCheat("A#1", "b", "\"x\r\n#C#3\r\n\"y"); }, "b", "x", true },
+            { "Delete Game", "A#1", [](Document& doc) { doc.deleteGame("A#1"); }, "", "", true },
+            { "a new game", "N#3", [](Document& doc) { doc.writeCheat("N#3", "x", "\"x\r\n"); }, "", "x", true },
+            { "an import names its last cheat", "B#2",
+                [](Document& doc) {
+                    for (const char* record : { "\"i0\r\n", "\"i1\r\n", "\"i2\r\n" })
+                        doc.writeCheat("B#2", "c", record);
+                },
+                "", "i2", false },
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            Document doc;
+            doc.load(text);
+            const std::string other = step.key == "B#2" ? "A#1" : "B#2";
+            const auto selectOther = [&] {
+                // A game that is not there would be added, which only a step may do.
+                if (doc.findGame(other).valid())
+                    doc.selectGame(other);
+            };
+            selectOther();
+            doc.beginEdit(step.key);
+            step.change(doc);
+            const GameEdit edit = doc.finishEdit();
+            ASSERT_FALSE(edit.empty());
+            EXPECT_EQ(edit.key(), step.key);
+            EXPECT_EQ(edit.descriptionBefore(), step.before);
+            EXPECT_EQ(edit.descriptionAfter(), step.after);
+            EXPECT_EQ(edit.changesGameList(), step.listChanges);
+            const std::string after = written(doc);
+
+            // The window has moved on to another game; undo and redo select the edit's game.
+            selectOther();
+            ASSERT_TRUE(doc.undo(edit));
+            EXPECT_EQ(written(doc), text);
+            EXPECT_EQ(doc.currentKey(), step.key);
+            EXPECT_EQ(doc.decodeCheat(step.before).recordFound, !step.before.empty());
+            selectOther();
+            ASSERT_TRUE(doc.redo(edit));
+            EXPECT_EQ(written(doc), after);
+            EXPECT_EQ(doc.currentKey(), step.key);
+            EXPECT_EQ(doc.decodeCheat(step.after).recordFound, !step.after.empty());
+        }
+
+        Document doc;
+        doc.load(text);
+        doc.beginEdit("A#1");
+        doc.selectGame("A#1");
+        doc.removeCheat("A#1", "missing");
+        EXPECT_TRUE(doc.finishEdit().empty());
+    }
+
+    TEST(DocumentUndo, AnEndLineThatASaveAddedStays)
+    {
+        const struct {
+            const char* name;
+            std::string input, key;
+        } cases[] = {
+            { "the step reaches the end of the text", "#A#1\r\n\"a\r\n", "A#1" },
+            { "the step ends before the last game", "#A#1\r\n\"a\r\n#B#2\r\n\"b", "A#1" },
+            { "a new game among remarks", ";only a remark", "N#1" },
+        };
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            Document doc;
+            doc.load(tc.input);
+            doc.beginEdit(tc.key);
+            doc.writeCheat(tc.key, "a", "\"x\r\n");
+            const GameEdit edit = doc.finishEdit();
+            doc.prepareSave();
+            doc.markSaved();
+            const std::string saved = written(doc);
+            std::string ended = tc.input;
+            ensureEndLine(ended);
+            ASSERT_TRUE(doc.undo(edit));
+            EXPECT_EQ(written(doc), ended);
+            ASSERT_TRUE(doc.redo(edit));
+            EXPECT_EQ(written(doc), saved);
+        }
+    }
+
+    TEST(DocumentUndo, AStepIsNotPutBackOverATextChangedOutsideTheSteps)
+    {
+        const std::string text = "#A#1\r\n\"a\r\n#B#2\r\n\"b\r\n.end\r\n";
+        using Change = std::function<void(Document&)>;
+        const Change editB = [](Document& doc) { doc.writeCheat("B#2", "b", "\"c\r\n"); };
+        const Change editAThenB = [](Document& doc) {
+            doc.writeCheat("A#1", "a", "\"d\r\n");
+            doc.storeWorkingCopy();
+            doc.writeCheat("B#2", "b", "\"c\r\n");
+        };
+        const Change changeA = [](Document& doc) {
+            doc.writeCheat("A#1", "a", "\"e\r\n");
+            doc.storeWorkingCopy();
+        };
+        const struct {
+            const char* name;
+            Change step, outside;
+        } cases[] = {
+            { "a game before it is gone", editB, [](Document& doc) { doc.deleteGame("A#1"); } },
+            { "its own game changed", editB,
+                [](Document& doc) {
+                    doc.writeCheat("B#2", "c", "\"f\r\n");
+                    doc.storeWorkingCopy();
+                } },
+            // The stretch of B goes back first and must be taken back again.
+            { "the game it changed first changed", editAThenB, changeA },
+        };
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            Document doc;
+            doc.load(text);
+            doc.beginEdit("B#2");
+            tc.step(doc);
+            const GameEdit edit = doc.finishEdit();
+            tc.outside(doc);
+            const std::string changed = written(doc);
+            EXPECT_FALSE(doc.undo(edit));
+            EXPECT_EQ(written(doc), changed);
+            expectSameFinds(doc, FlatModel(changed));
+        }
+    }
+
+    // A seeded walk of edits, undos and redos, where a new edit after undos drops them; every state
+    // is checked against the one seen when it was first reached.
+    void undoWalk(const std::string& text, unsigned seed, int count, bool digest)
+    {
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+        Document doc;
+        doc.load(text);
+        UndoHistory history(doc, digest);
+        std::vector<std::string> keys;
+        const auto refreshKeys = [&] {
+            keys.clear();
+            for (const GameRef game : doc.listGames("").games)
+                keys.push_back(doc.key(game));
+        };
+        refreshKeys();
+        const auto anyKey = [&]() -> std::string {
+            if (keys.empty() || pick(10) == 0)
+                return kOddKeys[pick(std::size(kOddKeys))];
+            return keys[pick(keys.size())];
+        };
+        // Selects the game outside any step when it is there (a missing one would be added).
+        const auto anyCheatOf = [&](const std::string& key) -> std::string {
+            if (doc.findGame(key).valid())
+                doc.selectGame(key);
+            const std::vector<CheatEntry> cheats = doc.listCheats();
+            if (cheats.empty() || pick(8) == 0)
+                return "missing";
+            return cheats[pick(cheats.size())].description;
+        };
+        for (int step = 0; step < count; ++step) {
+            const std::string n = std::to_string(step);
+            const std::string record = pick(6) == 0 ? std::string(kOddRecords[pick(std::size(kOddRecords))])
+                                                    : "\"Step " + n + "\r\n80000000 " + n + "\r\n";
+            const std::string key = pick(4) == 0 ? "New " + n + "#SLUS-" + n : anyKey();
+            SCOPED_TRACE("step " + n + " key " + testing::PrintToString(key));
+            switch (pick(10)) {
+            case 0:
+            case 1: {
+                const std::string old = anyCheatOf(key);
+                history.edit(key, [&] { doc.writeCheat(key, old, record); });
+                break;
+            }
+            case 2: {
+                const std::string old = anyCheatOf(key);
+                history.edit(key, [&] { doc.removeCheat(key, old); });
+                break;
+            }
+            case 3:
+                history.edit(key, [&] { doc.deleteGame(key); });
+                break;
+            case 4:
+                // An import: several records for one game as one step.
+                history.edit(key, [&] {
+                    for (std::size_t i = 0, many = 1 + pick(4); i < many; ++i)
+                        doc.writeCheat(key, "Imported " + std::to_string(i), record);
+                });
+                break;
+            case 5:
+            case 6:
+            case 7:
+                if (history.canUndo())
+                    history.undo();
+                break;
+            case 8:
+                if (history.canRedo())
+                    history.redo();
+                break;
+            default:
+                // Browsing between steps changes no text.
+                if (pick(2) == 0)
+                    doc.listGames("US-");
+                else
+                    doc.setModified(pick(2) == 0);
+                break;
+            }
+            if (testing::Test::HasFatalFailure())
+                return;
+            if (history.takeListChanged())
+                refreshKeys();
+        }
+        expectRoundTrip(doc, history, text);
+    }
+
+    TEST(DocumentUndo, RandomStepsOverTheSampleGoBackAndForthExactly)
+    {
+        const std::string sample = readFile(ZAM_EXAMPLES_DIR "/codelist.inf");
+        ASSERT_FALSE(sample.empty());
+        undoWalk(sample, 11, 3000, false);
+        undoWalk(kAwkwardText, 12, 1500, false);
+        undoWalk(kRemarkOnly, 13, 500, false);
+    }
+
+    TEST(DocumentUndo, RandomStepsOverTheWholeRealListGoBackAndForthExactly)
+    {
+        const std::string real = readFile(ZAM_SHARED_DATA_DIR "/real-codelist.inf");
+        if (real.empty())
+            GTEST_SKIP() << "real-codelist.inf not found";
+        undoWalk(real, 14, 2000, true);
     }
 
 } // namespace
