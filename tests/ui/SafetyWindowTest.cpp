@@ -202,6 +202,9 @@ void SafetyWindowTest::editsWriteCopyAndQuestionsFlushIt()
     QVERIFY(updateComment(e, QStringLiteral("Second Game"), QStringLiteral("Gamma"), QStringLiteral("two")));
     QTest::qWait(50);
     QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), first);
+    // Writing the copy leaves the lists and what is being typed as they are.
+    QVERIFY(select(e, QStringLiteral("First Game"), QStringLiteral("Beta")));
+    e.get<QLineEdit>("txtComments")->setText(QStringLiteral("still typing"));
     {
         ModalWatch watch({ ModalWatch::button(QMessageBox::No) });
         triggerAction(e.window.get(), "mnuEditDelete");
@@ -209,6 +212,10 @@ void SafetyWindowTest::editsWriteCopyAndQuestionsFlushIt()
     }
     QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flat(e));
     QVERIFY(flat(e).contains(".two\r\n"));
+    QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("First Game"));
+    QCOMPARE(e.list("lstCheats").currentText(), QStringLiteral("Beta"));
+    QCOMPARE(e.get<QLineEdit>("txtComments")->text(), QStringLiteral("still typing"));
+    QCOMPARE(e.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Beta"));
     QCOMPARE(readFile(e.path()), kTwoGames);
 }
 
