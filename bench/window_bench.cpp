@@ -261,6 +261,8 @@ int runWindow(const QString& path)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QTemporaryDir data; // the recovery copies
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QSettings(QSettings::UserScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
         .setValue(QStringLiteral("Settings/Disclaimer"), false);
 
@@ -300,6 +302,14 @@ int runWindow(const QString& path)
         comments->setText(QStringLiteral("edited %1").arg(i));
         record(samples, "update a cheat", timed([&] { update->click(); }));
         record(samples, "switch to another game after an edit", timed([&] { selectRow(games, second); }));
+    }
+
+    // The last step is an Update of the first game: undone and redone, each showing that game.
+    auto* undo = window.findChild<QAction*>(QStringLiteral("mnuEditUndo"));
+    auto* redo = window.findChild<QAction*>(QStringLiteral("mnuEditRedo"));
+    for (int i = 0; i < kRepeats; ++i) {
+        record(samples, "undo an update", timed([&] { undo->trigger(); }));
+        record(samples, "redo an update", timed([&] { redo->trigger(); }));
     }
 
     auto* ntsc = control<QRadioButton>(&window, "opGameList0");
@@ -450,6 +460,8 @@ int report(const QString& program)
         { "Enter in the search box", "" },
         { "select a cheat", "" },
         { "update a cheat", "" },
+        { "undo an update", "" },
+        { "redo an update", "" },
         { "incremental search, one more letter", "" },
         { "incremental search, nothing matches", "" },
         { "save", "raw write + fsync + rename" },

@@ -1,6 +1,8 @@
 // The open and save dialogs of the editor.
 #include "FileDialogs.h"
 
+#include "SaveFileName.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,6 +47,15 @@ namespace {
     protected:
         void accept() override
         {
+            // A name without an extension gets ".inf" under the database filter, so that the file
+            // shows under that filter when it is looked for again.
+            if (const QStringList chosen = selectedFiles();
+                !chosen.isEmpty() && !QFileInfo(chosen.constFirst()).isDir()) {
+                const QString named = withDatabaseExtension(chosen.constFirst(),
+                    !nameFilters().isEmpty() && selectedNameFilter() == nameFilters().constFirst());
+                if (named != chosen.constFirst())
+                    selectFile(named);
+            }
             const QStringList files = selectedFiles();
             if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir() && !QFileInfo::exists(files.constFirst())) {
                 QMessageBox box(QMessageBox::Question, windowTitle(),

@@ -3,6 +3,7 @@
 #include "formZAMEditor.h"
 
 #include "CheatListModel.h"
+#include "EditCommands.h"
 #include "FileDialogs.h"
 #include "GameListModel.h"
 #include "Links.h"
@@ -116,6 +117,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     setWindowTitle(caption());
     buildWindow();
     buildMenus();
+    buildSafety();
     ClearCheatFields(false);
     followDocumentState();
 }
@@ -132,18 +134,21 @@ void formZAMEditor::setDatabasePath(const QString& path)
 
 void formZAMEditor::showInfo(const QString& text)
 {
+    m_recovery->flush();
     QMessageBox box(QMessageBox::Information, caption(), text, QMessageBox::Ok, this);
     box.exec();
 }
 
 void formZAMEditor::showCritical(const QString& text)
 {
+    m_recovery->flush();
     QMessageBox box(QMessageBox::Critical, caption(), text, QMessageBox::Ok, this);
     box.exec();
 }
 
 int formZAMEditor::askQuestion(const QString& text)
 {
+    m_recovery->flush();
     QMessageBox box(
         QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
@@ -176,7 +181,8 @@ void formZAMEditor::Form_Load()
     showCredits();
     QString path
         = m_startPath.isEmpty() ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName) : m_startPath;
-    LoadDatabase(path);
+    if (!offerRecovery(path))
+        LoadDatabase(path);
 }
 
 bool formZAMEditor::FileExists(const QString& path)
@@ -194,6 +200,7 @@ QString formZAMEditor::AddBackslash(const QString& path)
 
 QString formZAMEditor::OpenDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir)
 {
+    m_recovery->flush();
     return zam::ui::openFileDialog(Form1, Filter, Title, InitDir);
 }
 
@@ -214,13 +221,26 @@ bool formZAMEditor::LoadDatabase(QString& path)
         showCredits();
         return false;
     }
+    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, *bytes);
+    const std::optional<bool> converted = acceptDatabaseText(path, *bytes);
+    if (!converted) {
+        showCredits();
+        return false;
+    }
+    showDatabase(std::move(*bytes), path);
+    databaseShown(stamp, *converted);
+    return true;
+}
+
+void formZAMEditor::showDatabase(std::string bytes, const QString& path)
+{
     {
         // The listed games point into the old text: they go before it does.
         const QuietLists quiet(m_quietLists);
         m_games->setGames({});
         m_cheats->setCheats({});
     }
-    m_document.load(std::move(*bytes));
+    m_document.load(std::move(bytes));
     m_currentPath = path;
 
     {
@@ -231,7 +251,6 @@ bool formZAMEditor::LoadDatabase(QString& path)
     }
     opGameList[3]->setChecked(true);
     showCredits();
-    return true;
 }
 
 // The question before the open database is replaced or the window closes: Yes saves (and goes on
@@ -692,6 +711,9 @@ bool formZAMEditor::ValidateEntry(const zam::EntryFields& fields)
     case zam::EntryField::None:
         break;
     }
+    // A locked box that the message points at is opened, or the user could not correct it.
+    if (focus && !focus->isEnabled())
+        zam::ui::setEditable(focus, true);
     if (focus && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
     return false;
@@ -701,8 +723,10 @@ void formZAMEditor::RemoveCheatText(const std::string& key, const std::string& d
 {
     BusyCursor busy;
     showStatus(m_statusPrefix + fromBytes(description));
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Remove, fromBytes(description)), key);
     if (!m_document.removeCheat(key, description).gameFound)
         ClearCheatFields(false);
+    endEditStep();
     showCredits();
 }
 
@@ -714,6 +738,10 @@ void formZAMEditor::WriteCheat(
     BusyCursor busy;
     m_statusPrefix = QStringLiteral("Adding cheat ");
     showStatus(m_statusPrefix + fromBytes(oldDescription));
+    const bool newGame = !m_document.findGame(key).valid();
+    beginEditStep(newGame ? zam::ui::editStepName(zam::ui::EditKind::NewGame, fromBytes(zam::splitGameKey(key).title))
+                          : zam::ui::editStepName(zam::ui::EditKind::Add, fromBytes(entry.description)),
+        key);
     if (m_document.writeCheat(key, oldDescription, entry.record) == zam::Placement::NewGame) {
         m_games->appendGame(m_document.findGame(key));
         // Listing the first game stores the new block into the text, even when it was selected.
@@ -725,6 +753,7 @@ void formZAMEditor::WriteCheat(
         const std::size_t count = std::size_t(m_games->rowCount());
         setGamesTooltip(count, count);
     }
+    endEditStep();
     showCredits();
 }
 
@@ -762,7 +791,13 @@ void formZAMEditor::btnUpdate_Click()
     const zam::EntryFields fields = readEntry();
     if (!ValidateEntry(fields))
         return;
-    WriteCheat(GetGameKey(), m_cheats->description(row), zam::composeEntry(fields));
+    const zam::ComposedEntry entry = zam::composeEntry(fields);
+    if (descriptionTaken(m_cheats->description(row), entry.description))
+        return;
+    const std::string key = GetGameKey();
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Update, fromBytes(entry.description)), key);
+    WriteCheat(key, m_cheats->description(row), entry);
+    endEditStep();
     RefreshCheatList();
 }
 
@@ -802,7 +837,9 @@ void formZAMEditor::DeleteGame(const std::string& key)
     BusyCursor busy;
     showStatus(QStringLiteral("Removing game ") + lstGames->currentIndex().data().toString());
     const int selected = currentRow(lstGames);
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::DeleteGame, fromBytes(zam::splitGameKey(key).title)), key);
     m_document.deleteGame(key);
+    endEditStep();
     {
         const QuietLists quiet(m_quietLists);
         m_cheats->setCheats({});
@@ -823,11 +860,14 @@ void formZAMEditor::DeleteGame(const std::string& key)
 QString formZAMEditor::SaveDialog(
     QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir, const QString& DefaultFilename)
 {
+    m_recovery->flush();
     return zam::ui::saveFileDialog(Form1, Filter, Title, InitDir, DefaultFilename);
 }
 
 bool formZAMEditor::SaveDatabase(QString& path)
 {
+    if (!confirmOutsideChange(path))
+        return false;
     if (!FileExists(path)) {
         const QString defaultName = m_currentPath.isEmpty()
             ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName)
@@ -847,8 +887,10 @@ bool formZAMEditor::SaveDatabase(QString& path)
         showCritical(result.message);
         return false;
     }
+    const QString previousPath = m_currentPath;
     m_document.markSaved();
     m_currentPath = path;
+    databaseSaved(previousPath);
     return true;
 }
 
@@ -879,6 +921,7 @@ void formZAMEditor::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    discardRecovery(m_currentPath);
     saveWindowPlace(*userSettings());
     event->accept();
 }

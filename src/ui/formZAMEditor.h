@@ -4,11 +4,15 @@
 #pragma once
 
 #include "DatabaseFile.h"
+#include "FileStamp.h"
+#include "RecoveryFile.h"
 #include "edit/Document.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class QAbstractItemView;
@@ -24,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSettings;
+class QUndoStack;
 
 namespace zam {
 struct ComposedEntry;
@@ -65,6 +70,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Layout (formZAMEditorLayout.cpp)
@@ -166,6 +172,35 @@ private:
     void updateWindowTitle();
     void restoreWindowPlace(const QSettings& settings);
     void saveWindowPlace(QSettings& settings) const;
+    // Keeping the user's work: undo steps, the recovery copy, outside changes (formZAMEditorSafety.cpp)
+    void buildSafety();
+    // Several writes as one undo step named `name` (see zam::ui::editStepName), selecting game `key`
+    // when undone; a step begun inside another joins it. Every write of the database goes inside one.
+    void beginEditStep(const QString& name, const std::string& key);
+    void endEditStep();
+    void replayEditStep(const zam::GameEdit& edit, bool forward);
+    void selectEdited(const std::string& key, const std::string& description);
+    bool writeRecoveryCopy();
+    void discardRecovery(const QString& path);
+    bool offerRecovery(const QString& path);
+    std::optional<bool> acceptDatabaseText(const QString& path, std::string& bytes);
+    void showDatabase(std::string bytes, const QString& path);
+    void databaseShown(const zam::FileStamp& stamp, bool unsaved);
+    void databaseSaved(const QString& previousPath);
+    bool confirmOutsideChange(const QString& path);
+    void checkOutsideChange();
+    bool reloadFromDisk();
+    bool descriptionTaken(const std::string& oldDescription, const std::string& description);
+    int askYesNo(const QString& text);
+    QUndoStack* m_undo = nullptr;
+    std::unique_ptr<zam::RecoveryThrottle> m_recovery;
+    zam::FileStamp m_stamp; // the database file as last read or written
+    zam::FileStamp m_declinedStamp; // the outside change the user chose to keep out of the editor
+    bool m_checkingOutside = false;
+    int m_editDepth = 0;
+    QString m_editName;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
 
     QString m_appDir;
     QString m_startPath;

@@ -2,6 +2,8 @@
 // title with the open file and the unsaved mark, and its size and place between runs.
 #include "formZAMEditor.h"
 
+#include "FileStamp.h"
+
 #include "Links.h"
 #include "Text1252.h"
 #include "store/Favorites.h"
@@ -46,6 +48,9 @@ void formZAMEditor::mnuEditSwitch_Click()
     if (m_document.modified() && !SaveDatabase(m_currentPath))
         return;
     zam::switchWithFavorites(filePath(m_currentPath), filePath(favoritesPath()));
+    // The exchange is the editor's own doing: the file now at the current path is not an outside
+    // change, even before the reload below reads it.
+    m_stamp = zam::FileStamp::take(m_currentPath);
     QString path = m_currentPath;
     LoadDatabase(path);
 }

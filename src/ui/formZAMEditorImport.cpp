@@ -4,6 +4,7 @@
 #include "formZAMEditor.h"
 
 #include "DatabaseFile.h"
+#include "EditCommands.h"
 #include "GameListModel.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
@@ -11,11 +12,13 @@
 #include "formImportHTML.h"
 #include "import/PageScan.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QStringList>
 
 #include <optional>
+
 #include <string>
 
 using zam::fromBytes;
@@ -76,6 +79,7 @@ void formZAMEditor::ImportHTML()
         = selected.isValid() ? m_ids->index(selected.row(), 0).data().toString() : QStringLiteral("SLUS-00000");
     formImportHTML dialog(this);
     dialog.presetFields(fromBytes(title), selectedTitle, fromBytes(title), selectedId);
+    m_recovery->flush();
     dialog.exec();
     if (dialog.GameTitle.isEmpty()) {
         showCredits();
@@ -87,6 +91,8 @@ void formZAMEditor::ImportHTML()
         zam::ui::BusyCursor busy;
         const zam::ImportTarget target { toBytes(dialog.GameTitle), toBytes(dialog.Category), toBytes(dialog.GameID) };
         const zam::ImportPlan plan = zam::planImport(target, zam::scanPage(page, target));
+        // The whole page is one step of the undo history.
+        beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Import, QFileInfo(path).fileName()), plan.key);
         for (const zam::CheatWrite& write : plan.writes) {
             zam::ComposedEntry entry;
             entry.title = target.gameTitle;
@@ -96,6 +102,7 @@ void formZAMEditor::ImportHTML()
             entry.record = write.record;
             WriteCheat(plan.key, write.description, entry);
         }
+        endEditStep();
         RefreshCheatList();
     }
     showInfo(importDoneText());

@@ -2,6 +2,8 @@
 // keyboard (Ctrl+F asks for the text, F3 goes on after the selected cheat).
 #include "formZAMEditor.h"
 
+#include "RecoveryFile.h"
+
 #include "CheatListModel.h"
 
 #include <QApplication>
@@ -64,6 +66,7 @@ void formZAMEditor::mnuEditFind_Click()
     box.setInputMode(QInputDialog::TextInput);
     box.setTextValue(QString());
     box.setWindowModality(Qt::ApplicationModal);
+    m_recovery->flush();
     m_searchText = box.exec() == QDialog::Accepted ? box.textValue() : QString();
     if (!m_searchText.isEmpty())
         FindCheat(0);

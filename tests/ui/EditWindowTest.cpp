@@ -452,13 +452,14 @@ void EditWindowTest::validationShowsMessageAndMovesFocus_data()
                                     << "The code extension '?0-63' does not match with the number of wild cards in "
                                        "the Game Shark code."
                                     << "txtExtensions";
-    // The extension box of a joker command is locked: the focus stays where it was.
+    // The extension box of a joker command is locked: the message opens it, so that the user can
+    // clear it.
     QTest::newRow("joker with extensions")
         << "First Game"
         << "Desc"
         << "D0012345 ????"
         << "?0000-FFFF" << true << "You have specified a joker code.\r\nCode extensions are not valid."
-        << "txtComments";
+        << "txtExtensions";
 }
 
 void EditWindowTest::validationShowsMessageAndMovesFocus()

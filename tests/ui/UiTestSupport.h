@@ -304,12 +304,14 @@ private:
 
 } // namespace zamtest
 
-// A test main that keeps the user's configuration in a temporary folder.
+// A test main that keeps the user's configuration and data in temporary folders.
 #define ZAM_UI_TEST_MAIN(TestClass)                                                                                    \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         QTemporaryDir config;                                                                                          \
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                                       \
+        QTemporaryDir data; /* recovery copies */                                                                      \
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());                                                           \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         QApplication app(argc, argv);                                                                                  \
