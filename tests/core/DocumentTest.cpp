@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -332,6 +333,41 @@ namespace {
         int calls = 0;
         EXPECT_FALSE(doc.writeTo([&calls](std::string_view) { return ++calls > 1; }));
         EXPECT_EQ(calls, 1);
+    }
+
+    // Many games, some with equal headers, deleted in a shuffled order: every game still there is
+    // found, and as the first of its equal headers, however the lookups' neighbours came and went.
+    TEST(Document, FindsEveryGameLeftAsGamesAreDeleted)
+    {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 300; ++i)
+            keys.push_back(makeGameKey(std::string("G").append(std::to_string(i)), std::to_string(i)));
+        std::string text = ";lead\r\n";
+        for (int i = 0; i < 400; ++i)
+            text.append("#")
+                .append(keys[std::size_t(i % 300)])
+                .append("\r\n\"c")
+                .append(std::to_string(i))
+                .append("\r\n");
+        text += ".end\r\n";
+        Document doc;
+        doc.load(text);
+        std::vector<std::string> order = keys;
+        order.insert(order.end(), keys.begin(), keys.begin() + 100); // the second of each equal pair
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        for (const std::string& gone : order) {
+            ASSERT_TRUE(doc.deleteGame(gone)) << gone;
+            const std::string flat = doc.flatText();
+            for (const std::string& key : keys) {
+                const std::size_t at = findGame(flat, key);
+                ASSERT_EQ(doc.findGame(key).valid(), at != npos) << "after " << gone << ": " << key;
+                if (at == npos)
+                    continue;
+                ASSERT_TRUE(doc.selectGame(key));
+                EXPECT_EQ(flat.substr(at, doc.workingCopy().size()), doc.workingCopy()) << key;
+            }
+        }
+        EXPECT_EQ(doc.gameCount(), 0u);
     }
 
     // Keys and records that the random walks mix in now and then: a header without a second "#",
