@@ -10,7 +10,10 @@
 #include "store/Format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -147,6 +150,56 @@ namespace {
         std::vector<Entry> slots_; // a power of two, at most half full
         std::size_t used_ = 0;
     };
+
+    // The first place at or after `from` where needle stands in text, or npos. The places where the
+    // needle's first and last bytes both stand are found a block at a time by one comparison per
+    // byte with no branch, which the compiler turns into vector instructions: the headers of a
+    // large file are searched in a fraction of the time that one search per header takes.
+    std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t from)
+    {
+        const std::size_t m = needle.size();
+        if (m == 0 || text.size() < m)
+            return m == 0 && from <= text.size() ? from : npos;
+        const std::size_t places = text.size() - m + 1;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const auto first = static_cast<unsigned char>(needle.front());
+        const auto last = static_cast<unsigned char>(needle.back());
+        // The first and last bytes are known to match; the ones between are compared in place.
+        const auto standsAt = [&](std::size_t at) {
+            for (std::size_t k = 1; k + 1 < m; ++k)
+                if (bytes[at + k] != static_cast<unsigned char>(needle[k]))
+                    return false;
+            return true;
+        };
+        constexpr std::size_t kBlock = 32;
+        std::size_t at = from;
+        for (; at + kBlock <= places; at += kBlock) {
+            std::array<unsigned char, kBlock> both;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                both[j] = static_cast<unsigned char>((bytes[at + j] == first) & (bytes[at + j + m - 1] == last));
+            std::array<std::uint64_t, kBlock / 8> words;
+            std::memcpy(words.data(), both.data(), kBlock);
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                // Each flag is the low bit of its byte; the lowest set bit is the first place on a
+                // little-endian machine, otherwise the bytes are read in order.
+                if constexpr (std::endian::native == std::endian::little) {
+                    for (std::uint64_t flags = words[w]; flags != 0; flags &= flags - 1) {
+                        const std::size_t place = at + w * 8 + std::size_t(std::countr_zero(flags)) / 8;
+                        if (standsAt(place))
+                            return place;
+                    }
+                } else if (words[w] != 0) {
+                    for (std::size_t j = w * 8; j < w * 8 + 8; ++j)
+                        if (both[j] && standsAt(at + j))
+                            return at + j;
+                }
+            }
+        }
+        for (; at < places; ++at)
+            if (bytes[at] == first && bytes[at + m - 1] == last && standsAt(at))
+                return at;
+        return npos;
+    }
 
     // Where the games of a text start and end, found as the flat text is read line by line.
     struct GameBounds {
@@ -596,14 +649,48 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
     d->store();
     d->workingCopy.clear();
     const std::string lowerFilter = toLowerAscii(filter);
+    const std::vector<std::string_view>& headers = d->lowerHeaders;
+    const std::size_t count = headers.size();
     GameRefListing listing;
-    listing.games.reserve(d->games.size());
-    for (std::size_t i = 0; i < d->games.size(); ++i) {
-        ++listing.seen;
+    listing.games.reserve(count);
+    if (lowerFilter.empty()) {
+        for (const auto& game : d->games)
+            listing.games.push_back(GameRef(game.get()));
+        listing.seen = count;
+        if (progress && count > 0)
+            progress(count);
+        return listing;
+    }
+    // Progress is told once per stretch of games, not per game: a listing takes a few ms.
+    constexpr std::size_t kStretch = 4096;
+    for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
+        const std::size_t stretchEnd = std::min(count, stretch + kStretch);
+        // Headers that lie one after the other in memory (all of the loaded ones) are searched as
+        // one text; a place found is mapped to its game and counts only when it lies within it.
+        for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
+            const char* const base = headers[runBegin].data();
+            std::size_t runEnd = runBegin + 1;
+            const char* end = base + headers[runBegin].size();
+            for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
+                end += headers[runEnd].size();
+            const std::string_view run(base, std::size_t(end - base));
+            std::size_t game = runBegin;
+            for (std::size_t at = findFrom(run, lowerFilter, 0); at != npos;) {
+                while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
+                    ++game;
+                const std::string_view header = headers[game];
+                if (base + at + lowerFilter.size() <= header.data() + header.size())
+                    listing.games.push_back(GameRef(d->games[game].get()));
+                // A later place in the same header would cross its end too.
+                if (++game == runEnd)
+                    break;
+                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base));
+            }
+            runBegin = runEnd;
+        }
+        listing.seen = stretchEnd;
         if (progress)
             progress(listing.seen);
-        if (d->lowerHeaders[i].find(lowerFilter) != npos)
-            listing.games.push_back(GameRef(d->games[i].get()));
     }
     return listing;
 }

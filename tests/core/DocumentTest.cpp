@@ -335,6 +335,31 @@ namespace {
         EXPECT_EQ(calls, 1);
     }
 
+    // The filter is looked for in each header alone: never across the end of one into the next,
+    // also where the headers lie side by side in memory, and in a header that came with an edit.
+    TEST(Document, FilterMatchesWithinOneHeaderOnly)
+    {
+        std::string text = ";r\r\n#Ab#SLUS-1\r\n#cd#SLES-2\r\n\"x\r\n#Ab#SLUS-1\r\n";
+        text += "#A title long enough to fill more than one block of the search, US- inside#X\r\n.end\r\n";
+        Document doc;
+        doc.load(text);
+        EXPECT_FALSE(doc.selectGame("New#SLUS-3"));
+        doc.storeWorkingCopy();
+        const std::string flat = doc.flatText();
+        for (const char* filter : { "", "us-", "US-1", "1#c", "-1#", "2#", "#ab#slus-1", "#ab#slus-1#", "e", "3#a",
+                 "inside#x", "INSIDE#X#", "zzz" }) {
+            SCOPED_TRACE(filter);
+            const GameRefListing listing = doc.listGames(filter);
+            const GameListing expected = zam::listGames(flat, filter);
+            EXPECT_EQ(listing.seen, 5u);
+            ASSERT_EQ(listing.games.size(), expected.titles.size());
+            for (std::size_t i = 0; i < listing.games.size(); ++i) {
+                EXPECT_EQ(doc.title(listing.games[i]), expected.titles[i]);
+                EXPECT_EQ(doc.id(listing.games[i]), expected.ids[i]);
+            }
+        }
+    }
+
     // Many games, some with equal headers, deleted in a shuffled order: every game still there is
     // found, and as the first of its equal headers, however the lookups' neighbours came and went.
     TEST(Document, FindsEveryGameLeftAsGamesAreDeleted)
