@@ -151,32 +151,48 @@ namespace {
         std::size_t used_ = 0;
     };
 
+    // Two places in a needle whose bytes are compared with every place of the text in bulk: the
+    // rarest bytes of the needle, so that few places pass on to the whole comparison.
+    struct Probe {
+        std::size_t first = 0, second = 0;
+    };
+
+    Probe rarestPair(std::string_view needle, const std::array<std::uint32_t, 256>& counts)
+    {
+        const auto countAt = [&](std::size_t k) { return counts[static_cast<unsigned char>(needle[k])]; };
+        std::size_t a = 0;
+        for (std::size_t k = 1; k < needle.size(); ++k)
+            if (countAt(k) < countAt(a))
+                a = k;
+        std::size_t b = a == 0 ? needle.size() - 1 : 0;
+        for (std::size_t k = 0; k < needle.size(); ++k)
+            if (k != a && needle[k] != needle[a] && (needle[b] == needle[a] || countAt(k) < countAt(b)))
+                b = k;
+        return { std::min(a, b), std::max(a, b) };
+    }
+
     // The first place at or after `from` where needle stands in text, or npos. The places where the
-    // needle's first and last bytes both stand are found a block at a time by one comparison per
-    // byte with no branch, which the compiler turns into vector instructions: the headers of a
-    // large file are searched in a fraction of the time that one search per header takes.
-    std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t from)
+    // probe's two bytes both stand are found a block at a time by one comparison per byte with no
+    // branch, which the compiler turns into vector instructions: the headers of a large file are
+    // searched in a fraction of the time that one search per header takes.
+    std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t from, Probe probe)
     {
         const std::size_t m = needle.size();
         if (m == 0 || text.size() < m)
             return m == 0 && from <= text.size() ? from : npos;
         const std::size_t places = text.size() - m + 1;
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        const auto first = static_cast<unsigned char>(needle.front());
-        const auto last = static_cast<unsigned char>(needle.back());
-        // The first and last bytes are known to match; the ones between are compared in place.
-        const auto standsAt = [&](std::size_t at) {
-            for (std::size_t k = 1; k + 1 < m; ++k)
-                if (bytes[at + k] != static_cast<unsigned char>(needle[k]))
-                    return false;
-            return true;
-        };
+        const auto* first = bytes + probe.first;
+        const auto* second = bytes + probe.second;
+        const auto firstByte = static_cast<unsigned char>(needle[probe.first]);
+        const auto secondByte = static_cast<unsigned char>(needle[probe.second]);
+        const auto standsAt = [&](std::size_t at) { return std::memcmp(bytes + at, needle.data(), m) == 0; };
         constexpr std::size_t kBlock = 32;
         std::size_t at = from;
         for (; at + kBlock <= places; at += kBlock) {
             std::array<unsigned char, kBlock> both;
             for (std::size_t j = 0; j < kBlock; ++j)
-                both[j] = static_cast<unsigned char>((bytes[at + j] == first) & (bytes[at + j + m - 1] == last));
+                both[j] = static_cast<unsigned char>((first[at + j] == firstByte) & (second[at + j] == secondByte));
             std::array<std::uint64_t, kBlock / 8> words;
             std::memcpy(words.data(), both.data(), kBlock);
             for (std::size_t w = 0; w < words.size(); ++w) {
@@ -196,7 +212,7 @@ namespace {
             }
         }
         for (; at < places; ++at)
-            if (bytes[at] == first && bytes[at + m - 1] == last && standsAt(at))
+            if (first[at] == firstByte && second[at] == secondByte && standsAt(at))
                 return at;
         return npos;
     }
@@ -271,6 +287,8 @@ struct Document::Impl {
     // only these, which lie close together, and compares them with a plain search.
     std::vector<std::string_view> lowerHeaders;
     std::string loadedLowerHeaders; // those of the loaded games, one after the other
+    // How often each byte stands in them: the filter compares the rarest bytes of its text first.
+    std::array<std::uint32_t, 256> headerByteCounts {};
     GameIndex index;
 
     std::string workingCopy;
@@ -600,6 +618,8 @@ void Document::load(std::string bytes)
         const std::string_view header = firstLine(all.substr(bounds.blockBegin));
         lower = std::transform(header.begin(), header.end(), lower, asciiLower);
     }
+    for (const char c : d->loadedLowerHeaders)
+        ++d->headerByteCounts[static_cast<unsigned char>(c)];
 
     d->games.reserve(segments.games.size());
     d->lowerHeaders.reserve(segments.games.size());
@@ -661,6 +681,7 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
             progress(count);
         return listing;
     }
+    const Probe probe = rarestPair(lowerFilter, d->headerByteCounts);
     // Progress is told once per stretch of games, not per game: a listing takes a few ms.
     constexpr std::size_t kStretch = 4096;
     for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
@@ -675,7 +696,7 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
                 end += headers[runEnd].size();
             const std::string_view run(base, std::size_t(end - base));
             std::size_t game = runBegin;
-            for (std::size_t at = findFrom(run, lowerFilter, 0); at != npos;) {
+            for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
                 while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
                     ++game;
                 const std::string_view header = headers[game];
@@ -684,7 +705,7 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
                 // A later place in the same header would cross its end too.
                 if (++game == runEnd)
                     break;
-                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base));
+                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
             }
             runBegin = runEnd;
         }
