@@ -10,8 +10,11 @@
 #include "store/Format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
-#include <unordered_map>
 #include <utility>
 
 namespace zam {
@@ -50,6 +53,169 @@ namespace {
         std::size_t pos = 0; // its place among the games
         std::string_view key() const { return header.substr(1); }
     };
+
+    // From a header line's key to the first game in file order with that header, and how many games
+    // share it. Open addressing in one array: a load fills it without an allocation per game, and a
+    // lookup reads one run of slots instead of a chain of nodes spread over the heap.
+    class GameIndex {
+    public:
+        struct Entry {
+            Game* first = nullptr; // none: a free slot
+            std::uint32_t hash = 0;
+            std::uint32_t count = 0;
+        };
+
+        void reserve(std::size_t games)
+        {
+            std::size_t capacity = 16;
+            while (capacity < games * 2)
+                capacity *= 2;
+            if (capacity > slots_.size())
+                rehash(capacity);
+        }
+
+        Entry* find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).find(key)); }
+        const Entry* find(std::string_view key) const
+        {
+            if (slots_.empty())
+                return nullptr;
+            const std::uint32_t hash = hashOf(key);
+            for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+                const Entry& slot = slots_[i];
+                if (!slot.first)
+                    return nullptr;
+                if (slot.hash == hash && slot.first->key() == key)
+                    return &slot;
+            }
+        }
+
+        // The entry of the game's key; a new one (count 0, first the game) when there was none.
+        Entry& insert(Game* game) { return insert(game, hashOf(game->key())); }
+        Entry& insert(Game* game, std::uint32_t hash)
+        {
+            reserve(used_ + 1);
+            const std::string_view key = game->key();
+            for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+                Entry& slot = slots_[i];
+                if (!slot.first) {
+                    ++used_;
+                    slot = { game, hash, 0 };
+                    return slot;
+                }
+                if (slot.hash == hash && slot.first->key() == key)
+                    return slot;
+            }
+        }
+
+        // Frees the slot and moves up the entries after it that probing would no longer reach.
+        void erase(Entry& entry)
+        {
+            std::size_t hole = std::size_t(&entry - slots_.data());
+            for (std::size_t i = (hole + 1) & mask(); slots_[i].first; i = (i + 1) & mask()) {
+                const std::size_t home = slots_[i].hash & mask();
+                // The entry stays when its home lies cyclically in (hole, i].
+                const bool stays = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+                if (!stays) {
+                    slots_[hole] = slots_[i];
+                    hole = i;
+                }
+            }
+            slots_[hole] = {};
+            --used_;
+        }
+
+        // Filling the index of a whole file costs a cache miss per game unless each slot is asked
+        // for a few games ahead of its insert.
+        void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask()]); }
+
+        static std::uint32_t hashOf(std::string_view key) { return std::uint32_t(std::hash<std::string_view> {}(key)); }
+
+    private:
+        std::size_t mask() const { return slots_.size() - 1; }
+
+        void rehash(std::size_t capacity)
+        {
+            std::vector<Entry> old(capacity);
+            old.swap(slots_);
+            for (const Entry& entry : old) {
+                if (!entry.first)
+                    continue;
+                std::size_t i = entry.hash & mask();
+                while (slots_[i].first)
+                    i = (i + 1) & mask();
+                slots_[i] = entry;
+            }
+        }
+
+        std::vector<Entry> slots_; // a power of two, at most half full
+        std::size_t used_ = 0;
+    };
+
+    // Two places in a needle whose bytes are compared with every place of the text in bulk: the
+    // rarest bytes of the needle, so that few places pass on to the whole comparison.
+    struct Probe {
+        std::size_t first = 0, second = 0;
+    };
+
+    Probe rarestPair(std::string_view needle, const std::array<std::uint32_t, 256>& counts)
+    {
+        const auto countAt = [&](std::size_t k) { return counts[static_cast<unsigned char>(needle[k])]; };
+        std::size_t a = 0;
+        for (std::size_t k = 1; k < needle.size(); ++k)
+            if (countAt(k) < countAt(a))
+                a = k;
+        std::size_t b = a == 0 ? needle.size() - 1 : 0;
+        for (std::size_t k = 0; k < needle.size(); ++k)
+            if (k != a && needle[k] != needle[a] && (needle[b] == needle[a] || countAt(k) < countAt(b)))
+                b = k;
+        return { std::min(a, b), std::max(a, b) };
+    }
+
+    // The first place at or after `from` where needle stands in text, or npos. The places where the
+    // probe's two bytes both stand are found a block at a time by one comparison per byte with no
+    // branch, which the compiler turns into vector instructions: the headers of a large file are
+    // searched in a fraction of the time that one search per header takes.
+    std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t from, Probe probe)
+    {
+        const std::size_t m = needle.size();
+        if (m == 0 || text.size() < m)
+            return m == 0 && from <= text.size() ? from : npos;
+        const std::size_t places = text.size() - m + 1;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* first = bytes + probe.first;
+        const auto* second = bytes + probe.second;
+        const auto firstByte = static_cast<unsigned char>(needle[probe.first]);
+        const auto secondByte = static_cast<unsigned char>(needle[probe.second]);
+        const auto standsAt = [&](std::size_t at) { return std::memcmp(bytes + at, needle.data(), m) == 0; };
+        constexpr std::size_t kBlock = 32;
+        std::size_t at = from;
+        for (; at + kBlock <= places; at += kBlock) {
+            std::array<unsigned char, kBlock> both;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                both[j] = static_cast<unsigned char>((first[at + j] == firstByte) & (second[at + j] == secondByte));
+            std::array<std::uint64_t, kBlock / 8> words;
+            std::memcpy(words.data(), both.data(), kBlock);
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                // Each flag is the low bit of its byte; the lowest set bit is the first place on a
+                // little-endian machine, otherwise the bytes are read in order.
+                if constexpr (std::endian::native == std::endian::little) {
+                    for (std::uint64_t flags = words[w]; flags != 0; flags &= flags - 1) {
+                        const std::size_t place = at + w * 8 + std::size_t(std::countr_zero(flags)) / 8;
+                        if (standsAt(place))
+                            return place;
+                    }
+                } else if (words[w] != 0) {
+                    for (std::size_t j = w * 8; j < w * 8 + 8; ++j)
+                        if (both[j] && standsAt(at + j))
+                            return at + j;
+                }
+            }
+        }
+        for (; at < places; ++at)
+            if (first[at] == firstByte && second[at] == secondByte && standsAt(at))
+                return at;
+        return npos;
+    }
 
     // Where the games of a text start and end, found as the flat text is read line by line.
     struct GameBounds {
@@ -121,12 +287,9 @@ struct Document::Impl {
     // only these, which lie close together, and compares them with a plain search.
     std::vector<std::string_view> lowerHeaders;
     std::string loadedLowerHeaders; // those of the loaded games, one after the other
-    struct IndexEntry {
-        Game* first; // the first game in file order with this header
-        std::size_t count;
-    };
-    // Keyed by a view of the header of the entry's first game.
-    std::unordered_map<std::string_view, IndexEntry> index;
+    // How often each byte stands in them: the filter compares the rarest bytes of its text first.
+    std::array<std::uint32_t, 256> headerByteCounts {};
+    GameIndex index;
 
     std::string workingCopy;
     std::string currentKey;
@@ -142,44 +305,33 @@ struct Document::Impl {
     {
         if (key.find(format::kCrLf) != npos)
             return nullptr;
-        if (auto it = index.find(key); it != index.end())
-            return it->second.first;
+        if (const GameIndex::Entry* entry = index.find(key))
+            return entry->first;
         // A header without a second "#" lists with an empty id, so its key is title + "#".
         if (!key.empty() && key.back() == format::kHeader) {
             const std::string_view title = key.substr(0, key.size() - 1);
             if (title.find(format::kHeader) == npos)
-                if (auto it = index.find(title); it != index.end())
-                    return it->second.first;
+                if (const GameIndex::Entry* entry = index.find(title))
+                    return entry->first;
         }
         return nullptr;
     }
 
     void indexAdd(Game* game)
     {
-        const auto it = index.find(game->key());
-        if (it == index.end()) {
-            index.emplace(game->key(), IndexEntry { game, 1 });
-            return;
-        }
-        IndexEntry entry = it->second;
-        ++entry.count;
-        if (game->pos < entry.first->pos) {
-            index.erase(it);
+        GameIndex::Entry& entry = index.insert(game);
+        if (entry.count++ > 0 && game->pos < entry.first->pos)
             entry.first = game;
-            index.emplace(game->key(), entry);
-        } else {
-            it->second = entry;
-        }
     }
 
     // For a game that is no longer among the games.
     void indexRemove(const Game* game)
     {
-        const auto it = index.find(game->key());
-        IndexEntry entry = it->second;
-        index.erase(it);
-        if (--entry.count == 0)
+        GameIndex::Entry& entry = *index.find(game->key());
+        if (--entry.count == 0) {
+            index.erase(entry);
             return;
+        }
         if (entry.first == game) {
             // Only equal headers get here: the next of them in file order takes over.
             for (const auto& other : games)
@@ -188,7 +340,6 @@ struct Document::Impl {
                     break;
                 }
         }
-        index.emplace(entry.first->key(), entry);
     }
 
     // Replaces the games [first, last) (with the leading lines when withLead) by what `text` reads
@@ -461,10 +612,14 @@ void Document::load(std::string bytes)
     std::size_t headerBytes = 0;
     for (const GameBounds& bounds : segments.games)
         headerBytes += firstLine(all.substr(bounds.blockBegin)).size();
-    d->loadedLowerHeaders.reserve(headerBytes);
-    for (const GameBounds& bounds : segments.games)
-        for (const char c : firstLine(all.substr(bounds.blockBegin)))
-            d->loadedLowerHeaders.push_back(asciiLower(c));
+    d->loadedLowerHeaders.resize(headerBytes);
+    char* lower = d->loadedLowerHeaders.data();
+    for (const GameBounds& bounds : segments.games) {
+        const std::string_view header = firstLine(all.substr(bounds.blockBegin));
+        lower = std::transform(header.begin(), header.end(), lower, asciiLower);
+    }
+    for (const char c : d->loadedLowerHeaders)
+        ++d->headerByteCounts[static_cast<unsigned char>(c)];
 
     d->games.reserve(segments.games.size());
     d->lowerHeaders.reserve(segments.games.size());
@@ -478,12 +633,19 @@ void Document::load(std::string bytes)
         game->lowerHeader = std::string_view(d->loadedLowerHeaders).substr(headerAt, game->header.size());
         headerAt += game->header.size();
         game->pos = d->games.size();
-        // In file order, so the first of equal headers is the one already there.
-        auto [it, added] = d->index.try_emplace(game->key(), Impl::IndexEntry { game.get(), 1 });
-        if (!added)
-            ++it->second.count;
         d->lowerHeaders.push_back(game->lowerHeader);
         d->games.push_back(std::move(game));
+    }
+
+    std::vector<std::uint32_t> hashes(d->games.size());
+    std::transform(d->games.begin(), d->games.end(), hashes.begin(),
+        [](const auto& game) { return GameIndex::hashOf(game->key()); });
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        if (i + kAhead < hashes.size())
+            d->index.prefetch(hashes[i + kAhead]);
+        // In file order, so the first of equal headers is the one already there.
+        ++d->index.insert(d->games[i].get(), hashes[i]).count;
     }
 }
 
@@ -507,14 +669,49 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
     d->store();
     d->workingCopy.clear();
     const std::string lowerFilter = toLowerAscii(filter);
+    const std::vector<std::string_view>& headers = d->lowerHeaders;
+    const std::size_t count = headers.size();
     GameRefListing listing;
-    listing.games.reserve(d->games.size());
-    for (std::size_t i = 0; i < d->games.size(); ++i) {
-        ++listing.seen;
+    listing.games.reserve(count);
+    if (lowerFilter.empty()) {
+        for (const auto& game : d->games)
+            listing.games.push_back(GameRef(game.get()));
+        listing.seen = count;
+        if (progress && count > 0)
+            progress(count);
+        return listing;
+    }
+    const Probe probe = rarestPair(lowerFilter, d->headerByteCounts);
+    // Progress is told once per stretch of games, not per game: a listing takes a few ms.
+    constexpr std::size_t kStretch = 4096;
+    for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
+        const std::size_t stretchEnd = std::min(count, stretch + kStretch);
+        // Headers that lie one after the other in memory (all of the loaded ones) are searched as
+        // one text; a place found is mapped to its game and counts only when it lies within it.
+        for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
+            const char* const base = headers[runBegin].data();
+            std::size_t runEnd = runBegin + 1;
+            const char* end = base + headers[runBegin].size();
+            for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
+                end += headers[runEnd].size();
+            const std::string_view run(base, std::size_t(end - base));
+            std::size_t game = runBegin;
+            for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
+                while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
+                    ++game;
+                const std::string_view header = headers[game];
+                if (base + at + lowerFilter.size() <= header.data() + header.size())
+                    listing.games.push_back(GameRef(d->games[game].get()));
+                // A later place in the same header would cross its end too.
+                if (++game == runEnd)
+                    break;
+                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
+            }
+            runBegin = runEnd;
+        }
+        listing.seen = stretchEnd;
         if (progress)
             progress(listing.seen);
-        if (d->lowerHeaders[i].find(lowerFilter) != npos)
-            listing.games.push_back(GameRef(d->games[i].get()));
     }
     return listing;
 }
@@ -527,6 +724,11 @@ std::string_view Document::title(GameRef game) const
 std::string_view Document::id(GameRef game) const
 {
     return splitGameKey(static_cast<const Game*>(game.block_)->key()).id;
+}
+
+std::string_view Document::lowerTitle(GameRef game) const
+{
+    return splitGameKey(static_cast<const Game*>(game.block_)->lowerHeader.substr(1)).title;
 }
 
 std::string Document::key(GameRef game) const

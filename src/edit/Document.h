@@ -101,6 +101,9 @@ public:
     GameRefListing listGames(std::string_view filter, const GameProgress& progress = {});
     std::string_view title(GameRef game) const;
     std::string_view id(GameRef game) const;
+    // The title in small ASCII letters, taken from copies of the header lines that lie close
+    // together: a scan down every listed title reads a few MB instead of the whole file.
+    std::string_view lowerTitle(GameRef game) const;
     std::string key(GameRef game) const;
     // The game with this key as findGame would find it in the flat text, or an invalid ref.
     GameRef findGame(std::string_view key) const;

@@ -98,9 +98,11 @@ int GameListModel::findTitlePrefix(const QString& text) const
             return -1;
         from = std::size_t(m_lastSearch->row);
     }
+    // Folding a letter gives what folding its small ASCII letter gives, so the titles in small
+    // letters answer the same; they lie close together, where the titles are spread over the file.
     int found = -1;
     for (std::size_t row = from; row < m_games.size(); ++row) {
-        if (startsWithFolded(m_document.title(m_games[row]), prefix)) {
+        if (startsWithFolded(m_document.lowerTitle(m_games[row]), prefix)) {
             found = int(row);
             break;
         }

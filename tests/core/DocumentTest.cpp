@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -332,6 +333,66 @@ namespace {
         int calls = 0;
         EXPECT_FALSE(doc.writeTo([&calls](std::string_view) { return ++calls > 1; }));
         EXPECT_EQ(calls, 1);
+    }
+
+    // The filter is looked for in each header alone: never across the end of one into the next,
+    // also where the headers lie side by side in memory, and in a header that came with an edit.
+    TEST(Document, FilterMatchesWithinOneHeaderOnly)
+    {
+        std::string text = ";r\r\n#Ab#SLUS-1\r\n#cd#SLES-2\r\n\"x\r\n#Ab#SLUS-1\r\n";
+        text += "#A title long enough to fill more than one block of the search, US- inside#X\r\n.end\r\n";
+        Document doc;
+        doc.load(text);
+        EXPECT_FALSE(doc.selectGame("New#SLUS-3"));
+        doc.storeWorkingCopy();
+        const std::string flat = doc.flatText();
+        for (const char* filter : { "", "us-", "US-1", "1#c", "-1#", "2#", "#ab#slus-1", "#ab#slus-1#", "e", "3#a",
+                 "inside#x", "INSIDE#X#", "zzz" }) {
+            SCOPED_TRACE(filter);
+            const GameRefListing listing = doc.listGames(filter);
+            const GameListing expected = zam::listGames(flat, filter);
+            EXPECT_EQ(listing.seen, 5u);
+            ASSERT_EQ(listing.games.size(), expected.titles.size());
+            for (std::size_t i = 0; i < listing.games.size(); ++i) {
+                EXPECT_EQ(doc.title(listing.games[i]), expected.titles[i]);
+                EXPECT_EQ(doc.id(listing.games[i]), expected.ids[i]);
+            }
+        }
+    }
+
+    // Many games, some with equal headers, deleted in a shuffled order: every game still there is
+    // found, and as the first of its equal headers, however the lookups' neighbours came and went.
+    TEST(Document, FindsEveryGameLeftAsGamesAreDeleted)
+    {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 300; ++i)
+            keys.push_back(makeGameKey(std::string("G").append(std::to_string(i)), std::to_string(i)));
+        std::string text = ";lead\r\n";
+        for (int i = 0; i < 400; ++i)
+            text.append("#")
+                .append(keys[std::size_t(i % 300)])
+                .append("\r\n\"c")
+                .append(std::to_string(i))
+                .append("\r\n");
+        text += ".end\r\n";
+        Document doc;
+        doc.load(text);
+        std::vector<std::string> order = keys;
+        order.insert(order.end(), keys.begin(), keys.begin() + 100); // the second of each equal pair
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        for (const std::string& gone : order) {
+            ASSERT_TRUE(doc.deleteGame(gone)) << gone;
+            const std::string flat = doc.flatText();
+            for (const std::string& key : keys) {
+                const std::size_t at = findGame(flat, key);
+                ASSERT_EQ(doc.findGame(key).valid(), at != npos) << "after " << gone << ": " << key;
+                if (at == npos)
+                    continue;
+                ASSERT_TRUE(doc.selectGame(key));
+                EXPECT_EQ(flat.substr(at, doc.workingCopy().size()), doc.workingCopy()) << key;
+            }
+        }
+        EXPECT_EQ(doc.gameCount(), 0u);
     }
 
     // Keys and records that the random walks mix in now and then: a header without a second "#",
