@@ -7,6 +7,7 @@
 #include "GameListModel.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
+#include "browse/CheatSearch.h"
 #include "browse/GameList.h"
 #include "edit/CheatRecord.h"
 #include "store/DatabaseText.h"
@@ -117,6 +118,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     setWindowTitle(caption());
     buildWindow();
     buildMenus();
+    buildCheckDocks();
     ClearCheatFields(false);
 }
 
