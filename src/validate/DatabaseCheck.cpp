@@ -14,12 +14,12 @@
 #include "store/Format.h"
 #include "store/LineEnds.h"
 #include "store/Windows1252.h"
-#include "validate/GameSharkCode.h"
 #include "validate/ValidateEntry.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <utility>
 
 namespace zam {
@@ -74,28 +74,101 @@ namespace {
             && std::all_of(up + 5, up + 10, [](char c) { return c >= '0' && c <= '9'; });
     }
 
+    // What a character is to a description: 1 refused by the description stage, 2 not a blank.
+    constexpr std::array<unsigned char, 256> kDescriptionCharacters = [] {
+        std::array<unsigned char, 256> table {};
+        table.fill(2);
+        table[' '] = 0;
+        for (const char c : { '/', '`', '\t', '\xB4' })
+            table[static_cast<unsigned char>(c)] = 3;
+        return table;
+    }();
+
+    // Whether the description stage surely passes the description (blanks are trimmed before it
+    // is looked at).
     bool quickDescription(std::string_view description)
     {
-        description = trimBlanks(description);
-        return !description.empty() && description.find_first_of("/`\t\xB4") == npos;
+        unsigned seen = 0;
+        for (const char c : description)
+            seen |= kDescriptionCharacters[static_cast<unsigned char>(c)];
+        return seen == 2;
     }
+
+    // A hash of a description as listed, for finding repeated descriptions: its length and three
+    // of its bytes; equal hashes are compared in full.
+    std::uint64_t descriptionHash(std::string_view d)
+    {
+        if (d.empty())
+            return 0;
+        const auto at = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(d[i])); };
+        const std::uint64_t mixed
+            = (d.size() << 24 | at(0) << 16 | at(d.size() / 2) << 8 | at(d.size() - 1)) * 0x9E3779B97F4A7C15ull;
+        return mixed ^ (mixed >> 32); // the table uses the low bits
+    }
+
+    // The opcode table as a test of two capital characters, without comparing strings.
+    bool quickOpcode(char first, char second)
+    {
+        switch (first) {
+        case '8':
+        case '3':
+            return second == '0';
+        case '1':
+        case '2':
+            return second == '0' || second == '1';
+        case '5':
+            return second == '0';
+        case 'D':
+        case 'E':
+            return second >= '0' && second <= '3';
+        default:
+            return false;
+        }
+    }
+
+    // What a character is to a code line: 0 not allowed, 1 a hex digit (either case), 2 the wild
+    // card, 3 a blank.
+    constexpr std::array<unsigned char, 256> kCodeCharacters = [] {
+        std::array<unsigned char, 256> table {};
+        for (const char c : std::string_view("0123456789ABCDEFabcdef"))
+            table[static_cast<unsigned char>(c)] = 1;
+        table[static_cast<unsigned char>(format::kRangeLine)] = 2;
+        table[' '] = 3;
+        return table;
+    }();
 
     // A code line (trimmed, not empty) that the code stage surely passes; adds its wild cards.
     bool quickCodeLine(std::string_view line, int& wildCards)
     {
+        // The usual form: 8 characters, a blank, 4 characters.
+        if (line.size() == 13 && line[8] == ' ') {
+            unsigned bad = 0;
+            int wild = 0;
+            for (std::size_t i = 0; i < 13; ++i) {
+                const unsigned kind = kCodeCharacters[static_cast<unsigned char>(line[i])];
+                bad |= unsigned(kind == 0) | unsigned(kind == 3 && i != 8);
+                wild += kind == 2;
+            }
+            if (!bad) {
+                if (!quickOpcode(asciiUpper(line[0]), asciiUpper(line[1])))
+                    return false;
+                wildCards += wild;
+                return true;
+            }
+        }
         char packed[12];
         std::size_t n = 0;
         int wild = 0;
         for (const char c : line) {
-            if (c == ' ')
+            const unsigned kind = kCodeCharacters[static_cast<unsigned char>(c)];
+            if (kind == 3)
                 continue;
-            const char up = asciiUpper(c);
-            if (!format::isCodeCharacter(up) || n == sizeof packed)
+            if (kind == 0 || n == sizeof packed)
                 return false;
-            wild += up == format::kRangeLine;
-            packed[n++] = up;
+            wild += kind == 2;
+            packed[n++] = asciiUpper(c);
         }
-        if (n != sizeof packed || !isValidOpcode(std::string_view(packed, 2)))
+        if (n != sizeof packed || !quickOpcode(packed[0], packed[1]))
             return false;
         wildCards += wild;
         return true;
@@ -103,7 +176,7 @@ namespace {
 
     bool quickExtensionLine(std::string_view line, std::size_t wildCards, bool isCheat)
     {
-        if (line.find_first_of("\r\n") != npos)
+        if (std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
             return false;
         if (line.front() == format::kRangeLine) {
             const std::size_t dash = line.find('-');
@@ -132,6 +205,7 @@ namespace {
         std::size_t line = 0;
         std::string_view description;
         bool quickPass = false;
+        std::uint64_t hash = 0;
     };
 
     class Checker {
@@ -178,7 +252,7 @@ namespace {
         std::size_t gameLine_ = 0, gameBegin_ = 0;
         bool irregular_ = false; // a line that the quick reading of records cannot vouch for
         std::vector<Record> records_;
-        std::vector<std::size_t> order_;
+        std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
         std::vector<bool> again_; // records to decode again and run through the entry checks
 
         // The record being read.
@@ -328,6 +402,7 @@ namespace {
             return;
         recordOpen_ = false;
         const bool isCheat = kind_ != RecordKind::ExtensionList;
+        record_.hash = descriptionHash(record_.description);
         bool pass = linesPass_ && quickDescription(record_.description);
         int extensionLines = 0;
         for (const std::string_view line : extensions_) {
@@ -369,35 +444,36 @@ namespace {
         closeRecord();
         const std::string_view block = text_.substr(gameBegin_, blockEnd - gameBegin_);
 
-        // Records of one description side by side, in file order within each group.
-        order_.resize(records_.size());
-        std::iota(order_.begin(), order_.end(), std::size_t { 0 });
-        std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-            const int order = records_[a].description.compare(records_[b].description);
-            return order != 0 ? order < 0 : a < b;
-        });
-        std::vector<bool>& again = again_;
-        again.assign(records_.size(), irregular_);
-        for (std::size_t i = 0; i < order_.size();) {
-            std::size_t j = i + 1;
-            while (j < order_.size() && records_[order_[j]].description == records_[order_[i]].description)
-                ++j;
-            const Record& first = records_[order_[i]];
-            for (std::size_t k = i + 1; k < j; ++k) {
-                const Record& repeat = records_[order_[k]];
-                add(ProblemKind::DuplicateCheat, repeat.line, repeat.description,
-                    "An earlier cheat of this game on line " + std::to_string(first.line)
-                        + " has the same description, so this one cannot be selected.");
+        // Each description goes into a small hash table; a record whose description is there
+        // already repeats an earlier one.
+        std::size_t capacity = 16;
+        while (capacity < 2 * records_.size())
+            capacity *= 2;
+        slots_.assign(capacity, npos);
+        again_.assign(records_.size(), irregular_);
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& record = records_[i];
+            std::size_t slot = record.hash & (capacity - 1);
+            while (slots_[slot] != npos
+                && !(records_[slots_[slot]].hash == record.hash
+                    && records_[slots_[slot]].description == record.description))
+                slot = (slot + 1) & (capacity - 1);
+            if (slots_[slot] == npos) {
+                slots_[slot] = i;
+                again_[i] = again_[i] || !record.quickPass;
+                continue;
             }
-            // The first of a pair may be read together with the second.
-            again[order_[i]] = again[order_[i]] || j > i + 1 || !first.quickPass;
-            i = j;
+            const std::size_t first = slots_[slot];
+            add(ProblemKind::DuplicateCheat, record.line, record.description,
+                "An earlier cheat of this game on line " + std::to_string(records_[first].line)
+                    + " has the same description, so this one cannot be selected.");
+            // The first of the two may be read together with the second.
+            again_[first] = true;
+            again_[i] = false;
         }
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            const bool firstOfItsDescription
-                = i == 0 || records_[order_[i]].description != records_[order_[i - 1]].description;
-            if (firstOfItsDescription && again[order_[i]])
-                checkRecordAgain(block, records_[order_[i]]);
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            if (again_[i])
+                checkRecordAgain(block, records_[i]);
         }
     }
 
