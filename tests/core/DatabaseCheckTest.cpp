@@ -1,4 +1,5 @@
 #include "validate/DatabaseCheck.h"
+#include "validate/GameSharkCode.h"
 #include "browse/CheatList.h"
 #include "edit/CheatRecord.h"
 #include "store/Bytes.h"
@@ -207,6 +208,25 @@ TEST(DatabaseCheck, RealListAgreesWithDecodingEveryRecord)
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(reported, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The quick reading has its own test of the opcode: it must let through exactly the opcodes of
+// the table, in either letter case.
+TEST(DatabaseCheck, JudgesEveryOpcodeAsTheTable)
+{
+    const std::string characters = "0123456789ABCDEFade?";
+    for (const char first : characters) {
+        for (const char second : characters) {
+            std::string code { first, second };
+            code += "012345 0001";
+            const auto problems = checkDatabase(crlf({ "#G#SLUS-00001", "\"C", code, ".end" }));
+            EXPECT_EQ(problems.empty(), isValidOpcode(toUpperAscii(code.substr(0, 2)))) << code;
+        }
+    }
 }
 
 } // namespace
