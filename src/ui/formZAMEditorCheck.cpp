@@ -97,9 +97,11 @@ void formZAMEditor::buildCheckDocks()
     m_searchAllTimer = new QTimer(this);
     m_searchAllTimer->setInterval(0);
     connect(m_searchAllTimer, &QTimer::timeout, this, &formZAMEditor::searchAllSlice);
-    // Every edit lists the cheats again, and every load or deletion lists the games again.
+    // Every edit lists the cheats again; a load, a new game or a deletion changes the game list.
     connect(m_cheats, &QAbstractItemModel::modelReset, this, &formZAMEditor::searchAllDocumentChanged);
     connect(m_games, &QAbstractItemModel::modelReset, this, &formZAMEditor::searchAllDocumentChanged);
+    connect(m_games, &QAbstractItemModel::rowsRemoved, this, &formZAMEditor::searchAllDocumentChanged);
+    connect(m_games, &QAbstractItemModel::rowsInserted, this, &formZAMEditor::searchAllDocumentChanged);
 }
 
 // ---------------------------------------------------------------------------------------------
