@@ -74,36 +74,47 @@ namespace {
             && std::all_of(up + 5, up + 10, [](char c) { return c >= '0' && c <= '9'; });
     }
 
-    // What a character is to a description: 1 refused by the description stage, 2 not a blank.
-    constexpr std::array<unsigned char, 256> kDescriptionCharacters = [] {
-        std::array<unsigned char, 256> table {};
-        table.fill(2);
-        table[' '] = 0;
-        for (const char c : { '/', '`', '\t', '\xB4' })
-            table[static_cast<unsigned char>(c)] = 3;
-        return table;
-    }();
-
     // Whether the description stage surely passes the description (blanks are trimmed before it
-    // is looked at).
+    // is looked at). Eight bytes at a time: descriptions are a good part of every file.
     bool quickDescription(std::string_view description)
     {
-        unsigned seen = 0;
-        for (const char c : description)
-            seen |= kDescriptionCharacters[static_cast<unsigned char>(c)];
-        return seen == 2;
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        const auto hasByte = [](std::uint64_t word, unsigned char c) {
+            const std::uint64_t v = word ^ (kOnes * c);
+            return ((v - kOnes) & ~v & kHighs) != 0;
+        };
+        const auto refused = [](char c) { return c == '/' || c == '`' || c == '\t' || c == '\xB4'; };
+        bool any = false;
+        std::size_t i = 0;
+        for (; i + 8 <= description.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, description.data() + i, 8);
+            if (hasByte(word, '/') || hasByte(word, '`') || hasByte(word, '\t') || hasByte(word, 0xB4))
+                return false;
+            any = any || word != kOnes * ' ';
+        }
+        for (; i < description.size(); ++i) {
+            if (refused(description[i]))
+                return false;
+            any = any || description[i] != ' ';
+        }
+        return any;
     }
 
-    // A hash of a description as listed, for finding repeated descriptions: its length and three
-    // of its bytes; equal hashes are compared in full.
+    // A hash of a description as listed, for finding repeated descriptions: its length and its
+    // first and last eight bytes; equal hashes are compared in full.
     std::uint64_t descriptionHash(std::string_view d)
     {
-        if (d.empty())
-            return 0;
-        const auto at = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(d[i])); };
-        const std::uint64_t mixed
-            = (d.size() << 24 | at(0) << 16 | at(d.size() / 2) << 8 | at(d.size() - 1)) * 0x9E3779B97F4A7C15ull;
-        return mixed ^ (mixed >> 32); // the table uses the low bits
+        std::uint64_t head = 0, tail = 0;
+        if (d.size() >= 8) {
+            std::memcpy(&head, d.data(), 8);
+            std::memcpy(&tail, d.data() + d.size() - 8, 8);
+        } else {
+            for (const char c : d)
+                head = head << 8 | static_cast<unsigned char>(c);
+        }
+        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ d.size();
+        return mixed ^ (mixed >> 29); // the table uses the low bits
     }
 
     // The opcode table as a test of two capital characters, without comparing strings.
@@ -499,18 +510,32 @@ namespace {
 
     void Checker::checkDuplicateGames()
     {
-        std::stable_sort(
-            headers_.begin(), headers_.end(), [](const HeaderSeen& a, const HeaderSeen& b) { return a.key < b.key; });
-        for (std::size_t i = 1; i < headers_.size(); ++i) {
-            std::size_t first = i - 1;
-            while (i < headers_.size() && headers_[i].key == headers_[first].key) {
-                const GameHeader game = splitGameKey(headers_[i].key);
-                problems_.push_back(
-                    { ProblemKind::DuplicateGame, headers_[i].line, std::string(game.title), std::string(game.id), {},
-                        "An earlier game on line " + std::to_string(headers_[first].line)
+        // Sorted by a hash of the header and then by line, equal headers lie side by side; only
+        // equal hashes are compared as text.
+        std::vector<std::pair<std::size_t, std::size_t>> byHash(headers_.size()); // hash, index
+        for (std::size_t i = 0; i < headers_.size(); ++i)
+            byHash[i] = { std::hash<std::string_view> {}(headers_[i].key), i };
+        std::sort(byHash.begin(), byHash.end());
+        for (std::size_t i = 0; i < byHash.size();) {
+            std::size_t j = i + 1;
+            while (j < byHash.size() && byHash[j].first == byHash[i].first)
+                ++j;
+            // Within one hash, each header against the earlier ones of the run.
+            for (std::size_t k = i + 1; k < j; ++k) {
+                const HeaderSeen& header = headers_[byHash[k].second];
+                for (std::size_t e = i; e < k; ++e) {
+                    const HeaderSeen& earlier = headers_[byHash[e].second];
+                    if (earlier.key != header.key)
+                        continue;
+                    const GameHeader game = splitGameKey(header.key);
+                    problems_.push_back({ ProblemKind::DuplicateGame, header.line, std::string(game.title),
+                        std::string(game.id), {},
+                        "An earlier game on line " + std::to_string(earlier.line)
                             + " has the same header, so this one cannot be selected." });
-                ++i;
+                    break;
+                }
             }
+            i = j;
         }
     }
 
