@@ -1,12 +1,12 @@
 // Checking the real cheat list against the least any reader must do: read the file whole and find
-// every line end. One line prints both times and their ratio.
+// its header lines, as the window benchmark's raw read-and-scan does. One line prints both times
+// and their ratio.
 #include "validate/DatabaseCheck.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -24,14 +24,17 @@ std::string readWhole(const char* path)
     return bytes;
 }
 
-std::size_t countLines(const std::string& text)
+// The raw scan of the window benchmark: every line found by its CR LF, its first byte tested.
+std::size_t countHeaders(const std::string& text)
 {
-    std::size_t lines = 0;
-    for (const char* at = text.data();
-         const void* hit = std::memchr(at, '\n', std::size_t(text.data() + text.size() - at));
-         at = static_cast<const char*>(hit) + 1)
-        ++lines;
-    return lines;
+    std::size_t headers = 0;
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos)
+            return headers;
+        headers += text[pos] == '#';
+        pos = end + 2;
+    }
 }
 
 void BM_CheckRealListVsRawScan(benchmark::State& state)
@@ -45,7 +48,7 @@ void BM_CheckRealListVsRawScan(benchmark::State& state)
     double rawMs = 0, checkMs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(countLines(readWhole(kPath)));
+        benchmark::DoNotOptimize(countHeaders(readWhole(kPath)));
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(zam::checkDatabase(readWhole(kPath)));
         const auto t2 = Clock::now();

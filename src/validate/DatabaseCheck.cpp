@@ -413,7 +413,6 @@ namespace {
             return;
         recordOpen_ = false;
         const bool isCheat = kind_ != RecordKind::ExtensionList;
-        record_.hash = descriptionHash(record_.description);
         bool pass = linesPass_ && quickDescription(record_.description);
         int extensionLines = 0;
         for (const std::string_view line : extensions_) {
@@ -428,8 +427,8 @@ namespace {
             pass = pass && wildCards_ > 0 && extensionLines == 0;
         else if (isCheat)
             pass = pass && (extensionLines > 0) == (wildCards_ > 0);
-        record_.quickPass = pass;
-        records_.push_back(record_);
+        // Built in place: writing the fields into record_ and copying it at once stalls the copy.
+        records_.push_back({ record_.line, record_.description, pass, descriptionHash(record_.description) });
     }
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
@@ -528,10 +527,10 @@ namespace {
                     if (earlier.key != header.key)
                         continue;
                     const GameHeader game = splitGameKey(header.key);
-                    problems_.push_back({ ProblemKind::DuplicateGame, header.line, std::string(game.title),
-                        std::string(game.id), {},
-                        "An earlier game on line " + std::to_string(earlier.line)
-                            + " has the same header, so this one cannot be selected." });
+                    problems_.push_back(
+                        { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
+                            "An earlier game on line " + std::to_string(earlier.line)
+                                + " has the same header, so this one cannot be selected." });
                     break;
                 }
             }
