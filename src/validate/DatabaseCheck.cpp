@@ -84,21 +84,28 @@ namespace {
             return ((v - kOnes) & ~v & kHighs) != 0;
         };
         const auto refused = [](char c) { return c == '/' || c == '`' || c == '\t' || c == '\xB4'; };
+        const std::size_t n = description.size();
+        if (n < 8) {
+            bool any = false;
+            for (const char c : description) {
+                if (refused(c))
+                    return false;
+                any = any || c != ' ';
+            }
+            return any;
+        }
         bool any = false;
-        std::size_t i = 0;
-        for (; i + 8 <= description.size(); i += 8) {
+        // The last word may overlap the one before it.
+        for (std::size_t at = 0;; at += 8) {
+            at = std::min(at, n - 8);
             std::uint64_t word;
-            std::memcpy(&word, description.data() + i, 8);
+            std::memcpy(&word, description.data() + at, 8);
             if (hasByte(word, '/') || hasByte(word, '`') || hasByte(word, '\t') || hasByte(word, 0xB4))
                 return false;
             any = any || word != kOnes * ' ';
+            if (at == n - 8)
+                return any;
         }
-        for (; i < description.size(); ++i) {
-            if (refused(description[i]))
-                return false;
-            any = any || description[i] != ' ';
-        }
-        return any;
     }
 
     // A hash of a description as listed, for finding repeated descriptions: its length and its
