@@ -34,6 +34,8 @@ constexpr int kDescriptionRole = Qt::UserRole + 1;
 
 // A search gives up the event loop after this long, so that typing never waits for it.
 constexpr qint64 kSliceMs = 10;
+// A text such as "8" finds nearly every cheat; past this many results a longer text says more.
+constexpr int kMaxSearchResults = 10000;
 
 QByteArray rawBytes(const std::string& bytes)
 {
@@ -209,7 +211,7 @@ void formZAMEditor::searchAllSlice()
         }
     }
     lstSearchResults->setUpdatesEnabled(false);
-    for (std::size_t i = 0; i < matches.size(); ++i) {
+    for (std::size_t i = 0; i < matches.size() && lstSearchResults->count() < kMaxSearchResults; ++i) {
         const zam::GameRef game = m_document.gameAt(gameOfMatch[i]);
         const QString text = fromBytes(m_document.title(game)) + QStringLiteral(" (") + fromBytes(m_document.id(game))
             + QStringLiteral("): ") + fromBytes(matches[i].description);
@@ -219,7 +221,11 @@ void formZAMEditor::searchAllSlice()
         item->setData(kDescriptionRole, rawBytes(matches[i].description));
     }
     lstSearchResults->setUpdatesEnabled(true);
-    if (m_searchAllNext >= count) {
+    if (lstSearchResults->count() >= kMaxSearchResults) {
+        m_searchAllTimer->stop();
+        dockSearch->setWindowTitle(
+            QStringLiteral("Search All Games: the first %1 found; type more to narrow it").arg(kMaxSearchResults));
+    } else if (m_searchAllNext >= count) {
         m_searchAllTimer->stop();
         dockSearch->setWindowTitle(QStringLiteral("Search All Games: %1 found").arg(lstSearchResults->count()));
     }

@@ -63,6 +63,7 @@ private slots:
     void checkSeesUnsavedEdits();
     void searchFindsAcrossGamesAndSelects();
     void searchSeesUnsavedEditsAndStartsAgain();
+    void searchStopsAtTenThousandResults();
 };
 
 void CheckSearchWindowTest::menuItemsFollowTheFixedOnes()
@@ -178,6 +179,21 @@ void CheckSearchWindowTest::searchSeesUnsavedEditsAndStartsAgain()
     QCOMPARE(results.toolTip(0), QStringLiteral(".Opens every window"));
     QCOMPARE(searchFor(editor, QStringLiteral("door")), QStringList());
     QCOMPARE(readFile(editor.path()), kDatabase);
+}
+
+void CheckSearchWindowTest::searchStopsAtTenThousandResults()
+{
+    QByteArray many = QByteArrayLiteral("#Many#SLUS-00001\r\n");
+    for (int i = 0; i < 10001; ++i)
+        many += "\"Cheat " + QByteArray::number(i) + "\r\n80000001 0001\r\n";
+    Editor editor(many + ".end\r\n");
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    editor.get<QLineEdit>("txtSearchAll")->setText(QStringLiteral("cheat"));
+    auto* dock = editor.get<QDockWidget>("dockSearch");
+    QTRY_VERIFY(dock->windowTitle().contains(QStringLiteral("the first 10000 found")));
+    const List results = editor.list("lstSearchResults");
+    QCOMPARE(results.count(), 10000);
+    QCOMPARE(results.text(9999), QStringLiteral("Many (SLUS-00001): Cheat 9999"));
 }
 
 ZAM_UI_TEST_MAIN(CheckSearchWindowTest)
