@@ -290,6 +290,18 @@ namespace {
         std::vector<CheckProblem> afterEndLines_; // kept only when a header line follows
     };
 
+    constexpr std::size_t kCodeLineBytes = 15;
+
+    // Whether the eight bytes at `at` hold an LF.
+    bool hasLineFeed(const char* at)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t v = word ^ (kOnes * '\n');
+        return ((v - kOnes) & ~v & kHighs) != 0;
+    }
+
     void Checker::run()
     {
         const char* data = text_.data();
@@ -297,6 +309,15 @@ namespace {
         std::size_t pos = 0, lineNumber = 1;
         while (pos < size) {
             const std::size_t begin = pos, number = lineNumber;
+            // Most lines are codes, "80012345 03E7" and CR LF: such a line is taken without a
+            // search for its end once eight-byte words show that no LF comes before its CR.
+            if (size - pos >= kCodeLineBytes && data[pos + 13] == '\r' && data[pos + 14] == '\n'
+                && !hasLineFeed(data + pos) && !hasLineFeed(data + pos + 5)) {
+                onLine(text_.substr(pos, 13), number, pos);
+                pos += kCodeLineBytes;
+                ++lineNumber;
+                continue;
+            }
             std::size_t from = pos;
             bool complete = false;
             while (const void* hit = std::memchr(data + from, '\n', size - from)) {

@@ -1,9 +1,9 @@
 #include "validate/DatabaseCheck.h"
-#include "validate/GameSharkCode.h"
 #include "browse/CheatList.h"
 #include "edit/CheatRecord.h"
 #include "store/Bytes.h"
 #include "store/DatabaseText.h"
+#include "validate/GameSharkCode.h"
 #include "validate/ValidateEntry.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,9 @@ TEST(DatabaseCheck, FindsEachKindOfProblemOnItsLine)
             { { ProblemKind::UnreadLastLine, 5 }, { ProblemKind::MissingEndLine, 6 } } },
         { "bare LF", "#Racer#SLUS-00001\r\n\"A\n80012345 0001\r\n.end\r\n",
             { { ProblemKind::BareLineFeed, 2 }, { ProblemKind::Entry, 2, "You should provide a game shark code." } } },
+        { "bare LF inside a line of a code's length", "#Racer#SLUS-00001\r\n\"A\r\n80012\n45 03E7\r\n.end\r\n",
+            { { ProblemKind::Entry, 2, "The game shark codes should be valid hex codes." },
+                { ProblemKind::BareLineFeed, 3 } } },
         { "LF only: checked as converted", "#Racer#SLUS-00001\n\"A\n90012345 0001\n.end\n",
             { { ProblemKind::LineFeedFile, 1 },
                 { ProblemKind::Entry, 2, "Invalid game shark opcode in '900123450001'" } } },
