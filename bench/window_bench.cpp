@@ -339,6 +339,23 @@ int runWindow(const QString& path)
         record(samples, "incremental search, nothing matches", timed([&] { find->insert(QStringLiteral("~")); }));
     }
 
+    // Search All Games over every game, from the text typed to the last result, with the events
+    // that the search's slices leave to the window handled on the way.
+    auto* searchAll = window.findChild<QAction*>(QStringLiteral("mnuEditSearchAll"));
+    auto* searchText = control<QLineEdit>(&window, "txtSearchAll");
+    auto* searchDock = control<QWidget>(&window, "dockSearch");
+    searchAll->trigger();
+    settle();
+    for (int i = 0; i < kRepeats; ++i) {
+        searchText->clear();
+        settle();
+        record(samples, "search all games", timed([&] {
+            searchText->setText(QStringLiteral("debug menu"));
+            while (!searchDock->windowTitle().endsWith(QStringLiteral("found")))
+                QCoreApplication::processEvents();
+        }));
+    }
+
     // Saves with a change to store, as the user would make them, each beside a raw write of the
     // same bytes, so that both meet the same state of the disk.
     auto* save = window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
@@ -464,6 +481,7 @@ int report(const QString& program)
         { "redo an update", "" },
         { "incremental search, one more letter", "" },
         { "incremental search, nothing matches", "" },
+        { "search all games", "raw read-and-scan" },
         { "save", "raw write + fsync + rename" },
     };
     const Size& small = sizes.front();

@@ -747,6 +747,20 @@ std::size_t Document::gameCount() const
     return d->games.size();
 }
 
+GameRef Document::gameAt(std::size_t index) const
+{
+    return GameRef(d->games[index].get());
+}
+
+std::string_view Document::blockBytes(GameRef game) const
+{
+    const auto* block = static_cast<const Game*>(game.block_);
+    // Most games are not the current one: their header tells it before the index is asked.
+    if (!d->workingCopy.empty() && d->currentKey.starts_with(block->key()) && d->find(d->currentKey) == block)
+        return d->workingCopy;
+    return block->block.text();
+}
+
 bool Document::selectGame(std::string_view key)
 {
     d->store();

@@ -108,6 +108,11 @@ public:
     // The game with this key as findGame would find it in the flat text, or an invalid ref.
     GameRef findGame(std::string_view key) const;
     std::size_t gameCount() const;
+    // The bytes of a game's block as they stand now: for the game whose working copy is taken,
+    // that copy with its unsaved edits. Valid until the document changes.
+    std::string_view blockBytes(GameRef game) const;
+    // The games in file order, read-only (listGames stores the working copy back and drops it).
+    GameRef gameAt(std::size_t index) const;
 
     // --- The selected game -----------------------------------------------------------------
     // Stores the previous working copy back, makes key current and takes its block as the working

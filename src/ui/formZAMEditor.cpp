@@ -9,6 +9,7 @@
 #include "Links.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
+#include "browse/CheatSearch.h"
 #include "browse/GameList.h"
 #include "edit/CheatRecord.h"
 #include "store/DatabaseText.h"
@@ -118,6 +119,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     buildWindow();
     buildMenus();
     buildSafety();
+    buildCheckDocks();
     ClearCheatFields(false);
     followDocumentState();
 }

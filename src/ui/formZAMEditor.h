@@ -19,18 +19,23 @@ class QAbstractItemView;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSettings;
 class QUndoStack;
+class QTimer;
 
 namespace zam {
+class CheatSearch;
 struct ComposedEntry;
 struct EntryFields;
 namespace ui {
@@ -201,6 +206,30 @@ private:
     QString m_editName;
     QAction* mnuEditUndo = nullptr;
     QAction* mnuEditRedo = nullptr;
+    // Checking the whole database and searching every game, each in a dock (formZAMEditorCheck.cpp)
+    void buildCheckDocks();
+    void mnuEditCheck_Click();
+    void lstCheckResults_Activated(QListWidgetItem* item);
+    void mnuEditSearchAll_Click();
+    void txtSearchAll_Change();
+    void searchAllSlice();
+    void searchAllDocumentChanged();
+    void lstSearchResults_Activated(QListWidgetItem* item);
+    bool selectGameAndCheat(const std::string& key, const std::string& description);
+    QAction* mnuEditCheck = nullptr;
+    QAction* mnuEditSearchAll = nullptr;
+    QDockWidget* dockCheck = nullptr;
+    QListWidget* lstCheckResults = nullptr;
+    QDockWidget* dockSearch = nullptr;
+    QLineEdit* txtSearchAll = nullptr;
+    QListWidget* lstSearchResults = nullptr;
+    QTimer* m_searchAllTimer = nullptr;
+    std::unique_ptr<zam::CheatSearch> m_searchAll;
+    std::size_t m_searchAllNext = 0; // the next game to search, in file order
+    struct DocumentStamp {
+        std::size_t size = 0, games = 0, copyHash = 0;
+        std::string key;
+    } m_searchAllStamp;
 
     QString m_appDir;
     QString m_startPath;

@@ -222,13 +222,9 @@ namespace {
         return std::nullopt;
     }
 
-    // Stages 1 to 9; trims the fields of the stages it reaches.
-    std::optional<Rejection> check(EntryFields& f)
+    // Stages 3 to 9: everything after the game's title and id.
+    std::optional<Rejection> checkCheat(EntryFields& f)
     {
-        if (auto r = checkTitle(f.title))
-            return r;
-        if (auto r = checkId(f.id))
-            return r;
         if (auto r = checkDescription(f.description))
             return r;
         if (auto r = checkComment(f.comment))
@@ -266,19 +262,48 @@ namespace {
         return std::nullopt;
     }
 
+    // Stages 1 to 9; trims the fields of the stages it reaches.
+    std::optional<Rejection> check(EntryFields& f)
+    {
+        if (auto r = checkTitle(f.title))
+            return r;
+        if (auto r = checkId(f.id))
+            return r;
+        return checkCheat(f);
+    }
+
+    EntryValidation run(const EntryFields& entry, std::optional<Rejection> (*stages)(EntryFields&))
+    {
+        EntryValidation result;
+        result.fields = entry;
+        if (auto r = stages(result.fields)) {
+            result.message = std::move(r->message);
+            result.focus = r->focus;
+            return result;
+        }
+        result.valid = true;
+        return result;
+    }
+
 } // namespace
 
 EntryValidation validateEntry(const EntryFields& entry)
 {
-    EntryValidation result;
-    result.fields = entry;
-    if (auto r = check(result.fields)) {
-        result.message = std::move(r->message);
-        result.focus = r->focus;
-        return result;
-    }
-    result.valid = true;
-    return result;
+    return run(entry, check);
+}
+
+EntryValidation validateGame(const EntryFields& entry)
+{
+    return run(entry, [](EntryFields& f) {
+        if (auto r = checkTitle(f.title))
+            return r;
+        return checkId(f.id);
+    });
+}
+
+EntryValidation validateCheat(const EntryFields& entry)
+{
+    return run(entry, checkCheat);
 }
 
 } // namespace zam

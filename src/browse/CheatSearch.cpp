@@ -1,0 +1,92 @@
+#include "browse/CheatSearch.h"
+
+#include "store/Bytes.h"
+#include "store/DatabaseText.h"
+#include "store/Format.h"
+
+namespace zam {
+
+CheatSearch::CheatSearch(std::string_view text)
+    : needle_(toLowerAscii(text))
+{
+    const std::size_t m = needle_.size();
+    skip_.fill(m);
+    for (std::size_t i = 0; i + 1 < m; ++i) {
+        const char c = needle_[i];
+        skip_[static_cast<unsigned char>(c)] = m - 1 - i;
+        skip_[static_cast<unsigned char>(asciiUpper(c))] = m - 1 - i;
+    }
+}
+
+// Horspool's search with both letter cases in its skip table.
+bool CheatSearch::occursIn(std::string_view text) const
+{
+    const std::size_t m = needle_.size();
+    if (m == 0 || text.size() < m)
+        return false;
+    const char* data = text.data();
+    for (std::size_t pos = 0; pos + m <= text.size();) {
+        const char last = data[pos + m - 1];
+        if (asciiLower(last) == needle_[m - 1]) {
+            std::size_t j = m - 1;
+            while (j > 0 && asciiLower(data[pos + j - 1]) == needle_[j - 1])
+                --j;
+            if (j == 0)
+                return true;
+        }
+        pos += skip_[static_cast<unsigned char>(last)];
+    }
+    return false;
+}
+
+void CheatSearch::searchBlock(std::string_view block, std::vector<CheatMatch>& out) const
+{
+    const std::size_t first = lineAfter(block, 0);
+    if (first == npos || !occursIn(block.substr(first)))
+        return;
+    LineScanner lines(block, first);
+    std::string_view description; // of the record being read
+    bool inRecord = false, matched = false;
+    while (lines.next()) {
+        const std::string_view line = lines.line();
+        if (endsGameBlock(line))
+            break;
+        if (!line.empty()
+            && (line.front() == format::kPlainCheat || line.front() == format::kExtensionList
+                || line.front() == format::kJoker)) {
+            inRecord = true;
+            matched = false;
+            description = line.front() == format::kJoker
+                ? trimBlanks(line.substr(std::min<std::size_t>(2, line.size())))
+                : line.substr(1);
+            if (occursIn(description)) {
+                out.push_back({ std::string(description), std::string(line) });
+                matched = true;
+            }
+            continue;
+        }
+        if (!inRecord || matched)
+            continue;
+        const std::string_view trimmed = trimBlanks(line);
+        if (trimmed.empty())
+            continue;
+        switch (trimmed.front()) {
+        case format::kRemark:
+        case format::kValueLine:
+        case format::kRangeLine:
+            continue;
+        case format::kComment:
+            if (!occursIn(trimmed.substr(1)))
+                continue;
+            break;
+        default:
+            if (!occursIn(trimmed))
+                continue;
+            break;
+        }
+        matched = true;
+        out.push_back({ std::string(description), std::string(line) });
+    }
+}
+
+} // namespace zam

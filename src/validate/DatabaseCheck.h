@@ -1,0 +1,54 @@
+// Checking a whole database: every cheat record through the entry checks, as the window would check
+// it after the cheat was selected and Update pressed, and what only the whole file shows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zam {
+
+enum class ProblemKind {
+    Entry, // a cheat that the entry checks refuse, or that cannot be selected at all
+    Game, // a game whose title or id the entry checks refuse (reported once, on its header line)
+    DuplicateGame, // a header line that an earlier one repeats: only the first game is found
+    DuplicateCheat, // a description that an earlier record of the game repeats: the first wins
+    NoCheat, // a line of a game block before its first record (blank and ";" lines are fine)
+    NoGame, // a line after an end line that comes before the next header line
+    MissingEndLine,
+    TextAfterEndLine, // bytes after the last end line
+    UnreadLastLine, // a last line without CR LF: no reader of the editor ever sees it
+    BareLineFeed, // a line end of LF alone in CR LF text
+    LineFeedFile, // a file of LF line ends only; it is checked as the editor converts it
+    NotADatabase,
+};
+
+struct CheckProblem {
+    ProblemKind kind = ProblemKind::Entry;
+    std::size_t line = 0; // 1-based, counting every LF; the description line of a record
+    // Bytes as in the file; title and id are empty for a problem outside every game, the
+    // description for one outside every record.
+    std::string title, id, description;
+    std::string message; // one line
+
+    bool operator==(const CheckProblem&) const = default;
+};
+
+// The problems of a database text in line order. One pass over the text: records are judged on
+// their lines as they come, and only a record that may fail is decoded again from its game block
+// to take its message from the entry checks themselves.
+std::vector<CheckProblem> checkDatabase(std::string_view text);
+
+// "LINE: Title (ID) "Description": message" in the file's bytes; the title and id part is left out
+// for a problem outside every game, the description for one outside every record.
+std::string problemText(const CheckProblem& problem);
+
+// "FILE:LINE: Title (ID) "Description": message" in UTF-8; the title and id part is left out for a
+// problem outside every game, the description for one outside every record.
+std::string problemLine(std::string_view fileUtf8, const CheckProblem& problem);
+
+// A JSON array of objects {file, line, title, id, description, message}, UTF-8.
+std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
+
+} // namespace zam

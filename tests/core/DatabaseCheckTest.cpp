@@ -1,0 +1,235 @@
+#include "validate/DatabaseCheck.h"
+#include "browse/CheatList.h"
+#include "edit/CheatRecord.h"
+#include "store/Bytes.h"
+#include "store/DatabaseText.h"
+#include "validate/GameSharkCode.h"
+#include "validate/ValidateEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace zam;
+
+namespace {
+
+std::string crlf(std::initializer_list<std::string_view> lines)
+{
+    std::string text;
+    for (std::string_view line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+struct Expected {
+    ProblemKind kind;
+    std::size_t line;
+    std::string message = {}; // when given, the start of the message
+};
+
+std::string describe(const std::vector<CheckProblem>& problems)
+{
+    std::string out;
+    for (const CheckProblem& p : problems)
+        out += problemLine("f", p) + "\n";
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Expected> expected;
+};
+
+const std::string kGood = "#Racer#SLUS-00001\r\n\"Infinite Time\r\n.Race mode\r\n80012345 03E7\r\n";
+
+TEST(DatabaseCheck, FindsEachKindOfProblemOnItsLine)
+{
+    const std::vector<Case> cases = {
+        { "clean",
+            kGood
+                + crlf({ ";remark", "", "\"Select Car", "800A1234 00??", "?00-0F", "&Car Names", "$00 First",
+                    "\xA7R Speed", "D0054321 ????", ".end" }),
+            {} },
+        { "two games with one header", kGood + kGood + ".end\r\n",
+            { { ProblemKind::DuplicateGame, 5, "An earlier game on line 1" } } },
+        { "two records of one description",
+            kGood + crlf({ "\"Other", "80012345 0001", "&Infinite Time", "$01 One", ".end" }),
+            { { ProblemKind::DuplicateCheat, 7, "An earlier cheat of this game on line 2" } } },
+        { "lines before the first record",
+            crlf({ "#Racer#SLUS-00001", ";fine", "   ", "80012345 0001", "\"A", "80012345 0001", ".end" }),
+            { { ProblemKind::NoCheat, 4 } } },
+        { "no end line", kGood, { { ProblemKind::MissingEndLine, 5 } } },
+        { "last line without CR LF", kGood + ".end\r\n;x", { { ProblemKind::TextAfterEndLine, 6 } } },
+        { "unread last line and no end line", kGood + "80012345 0001",
+            { { ProblemKind::UnreadLastLine, 5 }, { ProblemKind::MissingEndLine, 6 } } },
+        { "bare LF", "#Racer#SLUS-00001\r\n\"A\n80012345 0001\r\n.end\r\n",
+            { { ProblemKind::BareLineFeed, 2 }, { ProblemKind::Entry, 2, "You should provide a game shark code." } } },
+        { "bare LF inside a line of a code's length", "#Racer#SLUS-00001\r\n\"A\r\n80012\n45 03E7\r\n.end\r\n",
+            { { ProblemKind::Entry, 2, "The game shark codes should be valid hex codes." },
+                { ProblemKind::BareLineFeed, 3 } } },
+        { "LF only: checked as converted", "#Racer#SLUS-00001\n\"A\n90012345 0001\n.end\n",
+            { { ProblemKind::LineFeedFile, 1 },
+                { ProblemKind::Entry, 2, "Invalid game shark opcode in '900123450001'" } } },
+        { "text after the end line", kGood + ".end\r\njunk\r\n;more\r\n", { { ProblemKind::TextAfterEndLine, 6 } } },
+        { "a line between an end line and the next game", kGood + ".END\r\nstray\r\n" + kGood + ".end\r\n",
+            { { ProblemKind::NoGame, 6 }, { ProblemKind::DuplicateGame, 7 } } },
+        { "entry check", kGood + crlf({ "\"Lives/Energy", "80012345 0001", "\"Wild", "80012345 00??", ".end" }),
+            { { ProblemKind::Entry, 5, "For path in description use \\ instead" },
+                { ProblemKind::Entry, 7, "You are using wild cards in the Game Shark code." } } },
+        { "bad id once per game, records checked as well",
+            crlf({ "#Racer#SLUM-00001", "\"A", "80012345 0001", "\"B", "8001234 0001", ".end" }),
+            { { ProblemKind::Game, 1, "The game id is invalid. It should include" },
+                { ProblemKind::Entry, 4, "The game shark codes should be valid hex codes." } } },
+        { "a small-letter id is shown in capitals", crlf({ "#Racer#slus-00001", "\"A", "80012345 0001", ".end" }), {} },
+        { "description with blanks at its end cannot be selected",
+            kGood + crlf({ "\"Blanks  ", "80012345 0001", ".end" }),
+            { { ProblemKind::Entry, 5, "This cheat cannot be selected" } } },
+        { "a record repeated directly is read as one",
+            crlf({ "#Racer#SLUS-00001", "\"A", "80012345 00??", "\"A", "?00-FF", ".end" }),
+            { { ProblemKind::DuplicateCheat, 4 } } },
+        { "an indented marker ends the record for the decoder",
+            crlf({ "#Racer#SLUS-00001", "\"A", "80012345 0001", "  \"B", "80012345 00??", ".end" }), {} },
+        { "a list of extensions and a joker",
+            crlf({ "#Racer#SLUS-00001", "&Names", "$1 One", "$123 Many", "\xA7N Joker", "D0012345 ??00", "$00 x",
+                ".end" }),
+            { { ProblemKind::Entry, 5, "You have specified a joker code." } } },
+        { "no database", "just words", { { ProblemKind::NotADatabase, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CheckProblem> problems = checkDatabase(c.text);
+        ASSERT_EQ(problems.size(), c.expected.size()) << describe(problems);
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].kind, c.expected[i].kind) << describe(problems);
+            EXPECT_EQ(problems[i].line, c.expected[i].line) << describe(problems);
+            EXPECT_TRUE(problems[i].message.starts_with(c.expected[i].message)) << problems[i].message;
+            EXPECT_EQ(problems[i].message.find('\r'), std::string::npos);
+        }
+    }
+}
+
+TEST(DatabaseCheck, NamesTheGameAndTheCheat)
+{
+    const auto problems = checkDatabase(
+        crlf({ "#Racer#SLUS-00001", "oops", "\"Bad", "9001 0001", "\xA7N Joke", "D0012345 0000", ".end" }));
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0],
+        (CheckProblem { ProblemKind::NoCheat, 2, "Racer", "SLUS-00001", "",
+            "This line stands before the game's first cheat and belongs to none." }));
+    EXPECT_EQ(problems[1].description, "Bad");
+    EXPECT_EQ(problems[2].description, "Joke");
+    EXPECT_EQ(problems[2].message, "You have specified a joker code.");
+}
+
+TEST(DatabaseCheck, WritesCompilerStyleLinesAndJson)
+{
+    const CheckProblem entry { ProblemKind::Entry, 12, "Caf\xE9 \x80", "SLUS-00001", "Say \"hi\"\\now",
+        "You should provide a game shark code." };
+    EXPECT_EQ(problemLine("db.inf", entry),
+        "db.inf:12: Caf\xC3\xA9 \xE2\x82\xAC (SLUS-00001) \"Say \"hi\"\\now\": You should provide a game shark code.");
+    const CheckProblem game { ProblemKind::Game, 3, "Racer", "SLUM-1", "", "The game id is invalid." };
+    EXPECT_EQ(problemLine("db.inf", game), "db.inf:3: Racer (SLUM-1): The game id is invalid.");
+    const CheckProblem file { ProblemKind::MissingEndLine, 40, "", "", "", "No end." };
+    EXPECT_EQ(problemLine("db.inf", file), "db.inf:40: No end.");
+
+    EXPECT_EQ(problemsJson("a\"b.inf", {}), "[]\n");
+    EXPECT_EQ(problemsJson("a\"b.inf", { entry, file }),
+        "[\n"
+        "  {\"file\": \"a\\\"b.inf\", \"line\": 12, \"title\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"id\": \"SLUS-00001\", "
+        "\"description\": \"Say \\\"hi\\\"\\\\now\", \"message\": \"You should provide a game shark code.\"},\n"
+        "  {\"file\": \"a\\\"b.inf\", \"line\": 40, \"title\": \"\", \"id\": \"\", \"description\": \"\", "
+        "\"message\": \"No end.\"}\n"
+        "]\n");
+    const CheckProblem control { ProblemKind::Entry, 1, "A\tB\x01", "", "", "" };
+    EXPECT_NE(problemsJson("f", { control }).find("\"A\\tB\\u0001\""), std::string::npos);
+}
+
+std::string readShared(const char* name)
+{
+    const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DatabaseCheck, StrictListIsClean)
+{
+    const std::string text = readShared("real-codelist-strict.inf");
+    if (text.empty())
+        GTEST_SKIP() << "real-codelist-strict.inf is not there";
+    const auto problems = checkDatabase(text);
+    EXPECT_TRUE(problems.empty()) << describe(std::vector<CheckProblem>(
+        problems.begin(), problems.begin() + std::ptrdiff_t(std::min<std::size_t>(problems.size(), 20))));
+}
+
+// The quick verdict may only ever send a record on to the entry checks: every record of the real
+// list, decoded and checked the slow way, must give exactly the entry problems that the check
+// reports.
+TEST(DatabaseCheck, RealListAgreesWithDecodingEveryRecord)
+{
+    const std::string text = readShared("real-codelist.inf");
+    if (text.empty())
+        GTEST_SKIP() << "real-codelist.inf is not there";
+    using Found = std::multiset<std::tuple<std::string, std::string, std::string, std::string>>;
+    Found expected, reported;
+    LineScanner lines(text);
+    while (lines.next()) {
+        if (!isHeaderLine(lines.line()))
+            continue;
+        const std::string_view block
+            = std::string_view(text).substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
+        const std::string_view key = lines.line().substr(1);
+        std::set<std::string> seen;
+        for (const CheatEntry& entry : listCheats(block)) {
+            if (!seen.insert(entry.description).second)
+                continue;
+            const DecodedCheat cheat = decodeCheat(block, key, entry.description);
+            EntryFields fields { cheat.title, toUpperAscii(cheat.id), cheat.description, cheat.comment, cheat.codes,
+                cheat.extensions, cheat.kind != RecordKind::ExtensionList, cheat.kind };
+            const EntryValidation result = validateCheat(fields);
+            if (!cheat.recordFound && !trimBlanks(entry.description).empty())
+                expected.emplace(cheat.title, cheat.id, entry.description, "cannot be selected");
+            else if (!result.valid)
+                expected.emplace(
+                    cheat.title, cheat.id, entry.description, result.message.substr(0, result.message.find("\r\n")));
+        }
+    }
+    for (const CheckProblem& p : checkDatabase(text)) {
+        if (p.kind == ProblemKind::Entry)
+            reported.emplace(p.title, p.id, p.description,
+                p.message.starts_with("This cheat cannot be selected") ? "cannot be selected" : p.message);
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(reported, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The quick reading has its own test of the opcode: it must let through exactly the opcodes of
+// the table, in either letter case.
+TEST(DatabaseCheck, JudgesEveryOpcodeAsTheTable)
+{
+    const std::string characters = "0123456789ABCDEFade?";
+    for (const char first : characters) {
+        for (const char second : characters) {
+            std::string code { first, second };
+            code += "012345 0001";
+            const auto problems = checkDatabase(crlf({ "#G#SLUS-00001", "\"C", code, ".end" }));
+            EXPECT_EQ(problems.empty(), isValidOpcode(toUpperAscii(code.substr(0, 2)))) << code;
+        }
+    }
+}
+
+} // namespace

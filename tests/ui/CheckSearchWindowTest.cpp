@@ -1,0 +1,200 @@
+// Window tests of Edit > Check Database... and Edit > Search All Games...: what their docks list,
+// that unsaved edits are checked and searched, and that activating an entry selects its game and
+// cheat.
+#include "UiTestSupport.h"
+
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace zamtest;
+
+namespace {
+
+const QByteArray kDatabase = QByteArrayLiteral("#Quest Game#SLUS-00001\r\n"
+                                               "\"Infinite Health\r\n"
+                                               "80000001 0001\r\n"
+                                               "\"Bad Code\r\n"
+                                               "90000002 0002\r\n"
+                                               "\"Infinite Health\r\n"
+                                               "80000003 0003\r\n"
+                                               "#Other Game#SLES-00002\r\n"
+                                               "\"Unlock All\r\n"
+                                               ".Opens every door\r\n"
+                                               "80010004 0004\r\n"
+                                               "\"Wild\r\n"
+                                               "80000005 00??\r\n"
+                                               ".end\r\n");
+
+void activate(const List& list, int row)
+{
+    QVERIFY(row >= 0);
+    emit list->activated(list->model()->index(row, 0));
+}
+
+// Selects a game and one of its cheats as a user's clicks would.
+void selectCheat(const Editor& editor, const QString& game, const QString& cheat)
+{
+    const List games = editor.list("lstGames");
+    games.setCurrentRow(games.find(game));
+    const List cheats = editor.list("lstCheats");
+    cheats.setCurrentRow(cheats.find(cheat));
+}
+
+QStringList searchFor(const Editor& editor, const QString& text)
+{
+    editor.get<QLineEdit>("txtSearchAll")->setText(text);
+    auto* dock = editor.get<QDockWidget>("dockSearch");
+    if (!QTest::qWaitFor([dock] { return dock->windowTitle().endsWith(QStringLiteral("found")); }, 5000))
+        return { QStringLiteral("search did not finish") };
+    return editor.list("lstSearchResults").texts();
+}
+
+} // namespace
+
+class CheckSearchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuItemsFollowTheFixedOnes();
+    void checkListsProblemsAndSelectsTheCheat();
+    void checkSeesUnsavedEdits();
+    void searchFindsAcrossGamesAndSelects();
+    void searchSeesUnsavedEditsAndStartsAgain();
+    void searchStopsAtTenThousandResults();
+};
+
+void CheckSearchWindowTest::menuItemsFollowTheFixedOnes()
+{
+    Editor editor(kDatabase);
+    const QList<QAction*> actions = editor.get<QMenu>("mnuEdit")->actions();
+    const auto at = [&](const char* name) {
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            if (actions[i]->objectName() == QLatin1String(name))
+                return int(i);
+        return -1;
+    };
+    const int fixedEnd = at("mnuEditSwitch");
+    QVERIFY(fixedEnd >= 0);
+    QVERIFY(at("mnuEditCheck") > fixedEnd + 1);
+    QVERIFY(actions[at("mnuEditCheck") - 1]->isSeparator());
+    QCOMPARE(at("mnuEditSearchAll"), at("mnuEditCheck") + 1);
+    QCOMPARE(actions[at("mnuEditCheck")]->text(), QStringLiteral("&Check Database..."));
+    QCOMPARE(actions[at("mnuEditSearchAll")]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+}
+
+void CheckSearchWindowTest::checkListsProblemsAndSelectsTheCheat()
+{
+    Editor editor(kDatabase);
+    // A filter that hides the game of the entry to be activated.
+    editor.get<QLineEdit>("txtFind")->setText(QStringLiteral("Quest"));
+    QTest::mouseClick(editor.get<QPushButton>("btnFind"), Qt::LeftButton);
+    QCOMPARE(editor.list("lstGames").count(), 1);
+
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    QVERIFY(editor.get<QDockWidget>("dockCheck")->isVisible());
+    const List results = editor.list("lstCheckResults");
+    QCOMPARE(results.texts(),
+        QStringList({
+            QStringLiteral("4: Quest Game (SLUS-00001) \"Bad Code\": Invalid game shark opcode in '900000020002'"),
+            QStringLiteral("6: Quest Game (SLUS-00001) \"Infinite Health\": An earlier cheat of this game on line 2 "
+                           "has the same description, so this one cannot be selected."),
+            QStringLiteral("12: Other Game (SLES-00002) \"Wild\": You are using wild cards in the Game Shark code."),
+        }));
+    QCOMPARE(editor.get<QDockWidget>("dockCheck")->windowTitle(), QStringLiteral("Check Database: 3 problems found"));
+
+    activate(results, 2);
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Other Game"));
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Wild"));
+    QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Wild"));
+    QCOMPARE(editor.get<QPlainTextEdit>("txtCodes")->toPlainText(), QStringLiteral("80000005 00??\n"));
+
+    activate(results, 0);
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Quest Game"));
+    QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Bad Code"));
+}
+
+void CheckSearchWindowTest::checkSeesUnsavedEdits()
+{
+    Editor editor(kDatabase);
+    selectCheat(editor, QStringLiteral("Quest Game"), QStringLiteral("Bad Code"));
+    editor.get<QPlainTextEdit>("txtCodes")->setPlainText(QStringLiteral("80000002 0002"));
+    QTest::mouseClick(editor.get<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QVERIFY(editor.window->isModified());
+
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    const QStringList texts = editor.list("lstCheckResults").texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(!texts.join(QLatin1Char('\n')).contains(QStringLiteral("Bad Code")));
+    QCOMPARE(readFile(editor.path()), kDatabase); // checked, not saved
+}
+
+void CheckSearchWindowTest::searchFindsAcrossGamesAndSelects()
+{
+    Editor editor(kDatabase);
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    QVERIFY(editor.get<QDockWidget>("dockSearch")->isVisible());
+
+    QCOMPARE(searchFor(editor, QStringLiteral("8001")),
+        QStringList { QStringLiteral("Other Game (SLES-00002): Unlock All") });
+    const List results = editor.list("lstSearchResults");
+    QCOMPARE(results.toolTip(0), QStringLiteral("80010004 0004"));
+
+    // A new text starts again: the old results go.
+    QCOMPARE(searchFor(editor, QStringLiteral("INFINITE")),
+        QStringList({ QStringLiteral("Quest Game (SLUS-00001): Infinite Health"),
+            QStringLiteral("Quest Game (SLUS-00001): Infinite Health") }));
+    QCOMPARE(searchFor(editor, QStringLiteral("door")),
+        QStringList { QStringLiteral("Other Game (SLES-00002): Unlock All") });
+    QCOMPARE(results.toolTip(0), QStringLiteral(".Opens every door"));
+    QCOMPARE(editor.get<QDockWidget>("dockSearch")->windowTitle(), QStringLiteral("Search All Games: 1 found"));
+
+    activate(results, 0);
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Other Game"));
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Unlock All"));
+    QCOMPARE(editor.get<QLineEdit>("txtComments")->text(), QStringLiteral("Opens every door"));
+    // Selecting is no edit: the results stay.
+    QCOMPARE(results.count(), 1);
+
+    QCOMPARE(searchFor(editor, QStringLiteral("nothing like it")), QStringList());
+}
+
+void CheckSearchWindowTest::searchSeesUnsavedEditsAndStartsAgain()
+{
+    Editor editor(kDatabase);
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    QCOMPARE(searchFor(editor, QStringLiteral("window")), QStringList());
+
+    selectCheat(editor, QStringLiteral("Other Game"), QStringLiteral("Unlock All"));
+    editor.get<QLineEdit>("txtComments")->setText(QStringLiteral("Opens every window"));
+    QTest::mouseClick(editor.get<QPushButton>("btnUpdate"), Qt::LeftButton);
+
+    // The edit starts the search again by itself.
+    auto* dock = editor.get<QDockWidget>("dockSearch");
+    QTRY_COMPARE(dock->windowTitle(), QStringLiteral("Search All Games: 1 found"));
+    const List results = editor.list("lstSearchResults");
+    QCOMPARE(results.texts(), QStringList { QStringLiteral("Other Game (SLES-00002): Unlock All") });
+    QCOMPARE(results.toolTip(0), QStringLiteral(".Opens every window"));
+    QCOMPARE(searchFor(editor, QStringLiteral("door")), QStringList());
+    QCOMPARE(readFile(editor.path()), kDatabase);
+}
+
+void CheckSearchWindowTest::searchStopsAtTenThousandResults()
+{
+    QByteArray many = QByteArrayLiteral("#Many#SLUS-00001\r\n");
+    for (int i = 0; i < 10001; ++i)
+        many += "\"Cheat " + QByteArray::number(i) + "\r\n80000001 0001\r\n";
+    Editor editor(many + ".end\r\n");
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    editor.get<QLineEdit>("txtSearchAll")->setText(QStringLiteral("cheat"));
+    auto* dock = editor.get<QDockWidget>("dockSearch");
+    QTRY_VERIFY(dock->windowTitle().contains(QStringLiteral("the first 10000 found")));
+    const List results = editor.list("lstSearchResults");
+    QCOMPARE(results.count(), 10000);
+    QCOMPARE(results.text(9999), QStringLiteral("Many (SLUS-00001): Cheat 9999"));
+}
+
+ZAM_UI_TEST_MAIN(CheckSearchWindowTest)
+#include "CheckSearchWindowTest.moc"
