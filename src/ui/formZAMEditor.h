@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAbstractItemView;
 class QAction;
@@ -27,6 +29,7 @@ class QRadioButton;
 namespace zam {
 struct ComposedEntry;
 struct EntryFields;
+struct ImportPlan;
 namespace ui {
     class CheatListModel;
     class GameIdModel;
@@ -147,6 +150,16 @@ private:
     void mnuFileImport_Click();
     void ImportHTML();
     QString m_searchText;
+
+    // Cheats in from and out to emulator cheat files (formZAMEditorExchange.cpp)
+    void buildExchangeMenus();
+    void mnuFileImportCheats_Click();
+    void ImportCheats(const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks);
+    void mnuFileExport_Click();
+    void ExportGames(const QString& path, int row, bool libretro);
+    void reselectGame(const std::string& key);
+    QAction* mnuFileImportCheats = nullptr;
+    QAction* mnuFileExport = nullptr;
 
     QString m_appDir;
     QString m_startPath;

@@ -335,6 +335,7 @@ void formZAMEditor::buildMenus()
     connect(mnuEditFind, &QAction::triggered, this, &formZAMEditor::mnuEditFind_Click);
     connect(mnuEditFindNext, &QAction::triggered, this, &formZAMEditor::mnuEditFindNext_Click);
     installKeyPreview();
+    buildExchangeMenus();
     // Commands whose work is not built yet stay visible but cannot be chosen.
     for (QAction* later : { mnuEditFavorite, mnuEditSwitch })
         later->setEnabled(false);
