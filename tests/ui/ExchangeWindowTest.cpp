@@ -84,6 +84,7 @@ private slots:
     void menuItemsFollowTheFixedOnes();
     void importsADuckStationList();
     void cancelledPreviewWritesNothing();
+    void libretroFileNeedsASelectedGame();
     void exportsAGameAndReadsItBackIntoAnother();
     void exportsEveryListedGameAndNamesTheSkipped();
 };
@@ -163,6 +164,18 @@ void ExchangeWindowTest::cancelledPreviewWritesNothing()
     QCOMPARE(watch.seen()[1].className, QStringLiteral("formImportCheats"));
     QCOMPARE(flatText(e), kDatabase);
     QVERIFY(!e.window->isModified());
+}
+
+void ExchangeWindowTest::libretroFileNeedsASelectedGame()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("codes.cht"));
+    QVERIFY(writeFile(file, QByteArrayLiteral("cheats = 1\ncheat0_desc = \"Go\"\ncheat0_code = \"80000001 0001\"\n")));
+    ModalWatch watch({ ModalWatch::file(file), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].text, QStringLiteral("Select the game that receives the cheats first."));
+    QCOMPARE(flatText(e), kDatabase);
 }
 
 void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
