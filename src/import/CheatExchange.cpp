@@ -575,6 +575,7 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
         result.written += cheats.size();
         if (format == ExchangeFormat::Libretro) {
             for (ExportCheat& cheat : cheats) {
+                result.commentsLeft += !cheat.comment.empty();
                 if (games.size() > 1)
                     cheat.description = title + " (" + id + ")\\" + cheat.description;
                 libretro.push_back(std::move(cheat));

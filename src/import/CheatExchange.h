@@ -128,6 +128,7 @@ struct SkippedExport {
 struct ExportResult {
     std::string text; // UTF-8, LF
     std::size_t written = 0; // cheats written
+    std::size_t commentsLeft = 0; // comments of written cheats that the format has no place for
     std::vector<SkippedExport> skipped;
 };
 

@@ -232,6 +232,9 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
     }
 
     QString text = QStringLiteral("%1 cheats of %2 games exported.").arg(result.written).arg(games);
+    if (result.commentsLeft > 0)
+        text += QStringLiteral("\r\n%1 comments were left out: a .cht file has no place for them.")
+                    .arg(result.commentsLeft);
     QStringList skipped;
     for (const zam::SkippedExport& cheat : result.skipped)
         skipped << skippedLine(cheat);

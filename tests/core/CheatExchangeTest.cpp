@@ -218,6 +218,8 @@ TEST(CheatExchangeTest, ExportListsWhatTheTargetCannotHold)
     const ExportResult two = exportGames(
         { { "Alpha#SLUS-00001", block }, { "Beta#SLES-00002", "#Beta#SLES-00002\r\n\"Go\r\n80000000 0001\r\n" } },
         ExchangeFormat::Libretro);
+    EXPECT_EQ(two.commentsLeft, 1u);
+    EXPECT_EQ(duck.commentsLeft, 0u);
     EXPECT_EQ(two.text,
         "cheats = 3\n\n"
         "cheat0_desc = \"Alpha (SLUS-00001)\\Infinite Lives\"\ncheat0_code = \"80012345 0003\"\ncheat0_enable = "

@@ -190,7 +190,9 @@ void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
         triggerAction(e.window.get(), "mnuFileExport");
         QTRY_COMPARE(exportWatch.seen().size(), std::size_t(2));
         QCOMPARE(exportWatch.seen()[0].title, QStringLiteral("Export Game"));
-        QCOMPARE(exportWatch.seen()[1].text, QStringLiteral("2 cheats of 1 games exported."));
+        QCOMPARE(exportWatch.seen()[1].text,
+            QStringLiteral(
+                "2 cheats of 1 games exported.\r\n1 comments were left out: a .cht file has no place for them."));
     }
     // A .cht file has no place for the comment.
     QCOMPARE(readFile(file),
