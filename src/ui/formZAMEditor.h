@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAbstractItemView;
 class QAction;
@@ -38,6 +40,7 @@ namespace zam {
 class CheatSearch;
 struct ComposedEntry;
 struct EntryFields;
+struct ImportPlan;
 namespace ui {
     class CheatListModel;
     class GameIdModel;
@@ -230,6 +233,17 @@ private:
         std::size_t size = 0, games = 0, copyHash = 0;
         std::string key;
     } m_searchAllStamp;
+
+    // Cheats in from and out to emulator cheat files (formZAMEditorExchange.cpp)
+    void buildExchangeMenus();
+    void mnuFileImportCheats_Click();
+    void ImportCheats(const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks,
+        const QString& stepName);
+    void mnuFileExport_Click();
+    void ExportGames(const QString& path, int row, bool libretro);
+    void reselectGame(const std::string& key);
+    QAction* mnuFileImportCheats = nullptr;
+    QAction* mnuFileExport = nullptr;
 
     QString m_appDir;
     QString m_startPath;

@@ -433,6 +433,7 @@ void formZAMEditor::buildMenus()
     connect(mnuEditFind, &QAction::triggered, this, &formZAMEditor::mnuEditFind_Click);
     connect(mnuEditFindNext, &QAction::triggered, this, &formZAMEditor::mnuEditFindNext_Click);
     installKeyPreview();
+    buildExchangeMenus();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,303 @@
+// Bringing cheats in from DuckStation lists and libretro .cht files and taking them out again.
+#include "import/CheatExchange.h"
+#include "edit/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using namespace zam;
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A database whose game SLUS-00001 already holds "Infinite Lives".
+const KnownDescriptions kHoldsLives = [](const std::string& key) -> std::optional<std::vector<std::string>> {
+    if (key == "Alpha#SLUS-00001" || key == "Alpha (USA)#SLUS-00001")
+        return std::vector<std::string> { "Infinite Lives" };
+    return std::nullopt;
+};
+
+const char* const kDuckStation = "; header remark\n"
+                                 "; [ Alpha (USA) (1998) (Some Publisher) {SLUS-00001, SLUS-00001GH} <alpha> ]\n"
+                                 ":SLUS-00001\n"
+                                 ":SLUS-00001GH\n"
+                                 "#Infinite Lives\n"
+                                 "80012345 0003\n"
+                                 "#Max Score:Needs a restart\r\n"
+                                 "90012345 0000FFFF\n"
+                                 "#Time 0:00\n"
+                                 "D0012345 0001\n"
+                                 "80012345 0002\n"
+                                 "\n"
+                                 "; [ Beta - Caf\xC3\xA9 (Europe) (2001) (Pub (UK)) {SLES-00002} <beta> ]\n"
+                                 ":SLES-00002\n"
+                                 "#Weapons/Ammo\n"
+                                 "80012345-0003\n"
+                                 "#Weapons/Ammo\n"
+                                 "80012346 0004\n"
+                                 "#Go \xE2\x86\x92 Fast\n"
+                                 "80012345 0003\n"
+                                 "#Bad Op\n"
+                                 "A7012345 0003\n"
+                                 "#Wild\n"
+                                 "800123?? 0003\n";
+
+} // namespace
+
+TEST(CheatExchangeTest, ReadsDuckStationGamesSerialsAndCheats)
+{
+    const std::vector<SourceGame> games = readDuckStation(kDuckStation);
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].title, "Alpha (USA)");
+    EXPECT_EQ(games[0].serials, (std::vector<std::string> { "SLUS-00001", "SLUS-00001GH" }));
+    ASSERT_EQ(games[0].cheats.size(), 3u);
+    EXPECT_EQ(games[0].cheats[1], (SourceCheat { "Max Score", "Needs a restart", { "90012345 0000FFFF" }, 7 }));
+    // A colon followed by a digit is part of the name.
+    EXPECT_EQ(games[0].cheats[2].name, "Time 0:00");
+    EXPECT_EQ(games[0].cheats[2].codes.size(), 2u);
+    // A publisher with parentheses of its own still goes.
+    EXPECT_EQ(games[1].title, "Beta - Caf\xC3\xA9 (Europe)");
+    EXPECT_EQ(games[1].cheats.size(), 5u);
+}
+
+TEST(CheatExchangeTest, NameCommentSplit)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* comment;
+    };
+    const Case cases[] = {
+        { "#Moon Jump:Hold X", "Moon Jump", "Hold X" },
+        { "#Time Always 00:00:00", "Time Always 00:00:00", "" },
+        { "#Invincibility (All Missions):Die once first", "Invincibility (All Missions)", "Die once first" },
+        { "#Talk (Mode:Hard)", "Talk (Mode:Hard)", "" },
+        { "#Cheat Modifier: Level Select", "Cheat Modifier: Level Select", "" },
+        { "#Select Cheat\\Level:Pause first", "Select Cheat\\Level", "Pause first" },
+        { "#Menu:Options\\Sound", "Menu:Options\\Sound", "" },
+    };
+    for (const Case& c : cases) {
+        const std::vector<SourceGame> games
+            = readDuckStation(std::string(":SLUS-00001\n") + c.line + "\n80012345 0001\n");
+        ASSERT_EQ(games.size(), 1u) << c.line;
+        ASSERT_EQ(games[0].cheats.size(), 1u) << c.line;
+        EXPECT_EQ(games[0].cheats[0].name, c.name) << c.line;
+        EXPECT_EQ(games[0].cheats[0].comment, c.comment) << c.line;
+    }
+}
+
+TEST(CheatExchangeTest, PlansEveryCheatWithItsFate)
+{
+    const ImportPlan plan = planDuckStationImport(readDuckStation(kDuckStation), kHoldsLives);
+    ASSERT_EQ(plan.games.size(), 3u);
+
+    const PlannedGame& alpha = plan.games[0];
+    EXPECT_TRUE(alpha.known);
+    ASSERT_EQ(alpha.cheats.size(), 3u);
+    EXPECT_EQ(alpha.cheats[0].fate, CheatFate::Replaces);
+    EXPECT_EQ(alpha.cheats[0].entry.key, "Alpha (USA)#SLUS-00001");
+    EXPECT_EQ(alpha.cheats[0].entry.record, "\"Infinite Lives\r\n80012345 0003\r\n");
+    EXPECT_EQ(alpha.cheats[1].reason, SkipReason::LongCode);
+    EXPECT_EQ(alpha.cheats[1].detail, "90012345 0000FFFF");
+    EXPECT_EQ(alpha.cheats[2].fate, CheatFate::New);
+
+    // Every cheat of a game whose serial is no id is skipped, whatever else is wrong with it.
+    const PlannedGame& gh = plan.games[1];
+    EXPECT_EQ(gh.id, "SLUS-00001GH");
+    for (const PlannedCheat& cheat : gh.cheats)
+        EXPECT_EQ(cheat.reason, SkipReason::BadSerial) << cheat.name;
+
+    const PlannedGame& beta = plan.games[2];
+    EXPECT_FALSE(beta.known);
+    ASSERT_EQ(beta.cheats.size(), 5u);
+    // Title in Windows-1252, "/" turned into "\", the dash between the halves into a blank; the
+    // repeated description gets a number.
+    EXPECT_EQ(beta.cheats[0].entry.key, "Beta - Caf\xE9 (Europe)#SLES-00002");
+    EXPECT_EQ(beta.cheats[0].entry.record, "\"Weapons\\Ammo\r\n80012345 0003\r\n");
+    EXPECT_EQ(beta.cheats[1].entry.description, "Weapons\\Ammo (2)");
+    EXPECT_EQ(beta.cheats[1].fate, CheatFate::New);
+    EXPECT_EQ(beta.cheats[2].reason, SkipReason::NotWindows1252);
+    EXPECT_EQ(beta.cheats[3].reason, SkipReason::Opcode);
+    EXPECT_EQ(beta.cheats[3].detail, "Invalid game shark opcode in 'A70123450003'");
+    EXPECT_EQ(beta.cheats[4].reason, SkipReason::EntryCheck);
+    EXPECT_EQ(beta.cheats[4].detail, "You are using wild cards in the Game Shark code.");
+
+    EXPECT_EQ(plan.writable, 4u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::LongCode), 1u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::BadSerial), 3u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::NotWindows1252), 1u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::Opcode), 1u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::EntryCheck), 1u);
+}
+
+TEST(CheatExchangeTest, ReadsLibretroCheatsForTheSelectedGame)
+{
+    const std::string cht = "cheats = 3\n"
+                            "\n"
+                            "cheat0_desc = \"Infinite Lives\"\n"
+                            "cheat0_code = \"80012345 0003+80012347 0001\"\n"
+                            "cheat0_enable = false\n"
+                            "cheat2_desc = \"Beyond the count\"\n"
+                            "cheat1_desc = \"Max \xE2\x82\xAC\"\n"
+                            "cheat1_code = \"8001234A0063\"\n"
+                            "cheat1_enable = true\n"
+                            "cheat3_desc = \"Not counted\"\n"
+                            "cheat3_code = \"80012345 0003\"\n";
+    const std::vector<SourceCheat> cheats = readLibretro(cht);
+    ASSERT_EQ(cheats.size(), 3u);
+    EXPECT_EQ(cheats[0].codes, (std::vector<std::string> { "80012345 0003", "80012347 0001" }));
+    EXPECT_EQ(cheats[2].name, "Beyond the count");
+
+    const ImportPlan plan = planLibretroImport("Alpha", "SLUS-00001", cheats, kHoldsLives);
+    ASSERT_EQ(plan.games.size(), 1u);
+    const PlannedGame& game = plan.games[0];
+    EXPECT_TRUE(game.known);
+    EXPECT_EQ(game.cheats[0].fate, CheatFate::Replaces);
+    EXPECT_EQ(game.cheats[0].entry.record, "\"Infinite Lives\r\n80012345 0003\r\n80012347 0001\r\n");
+    // The euro sign has a byte of its own in Windows-1252.
+    EXPECT_EQ(game.cheats[1].entry.record, "\"Max \x80\r\n8001234A 0063\r\n");
+    EXPECT_EQ(game.cheats[2].detail, "You should provide a game shark code.");
+}
+
+TEST(CheatExchangeTest, TextConversions)
+{
+    EXPECT_EQ(utf8ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"), "Caf\xE9 \x80 \x93q\x94");
+    EXPECT_EQ(utf8ToWindows1252("\xE3\x83\x90"), std::nullopt); // a katakana letter
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x81"), std::nullopt); // a C1 control
+    EXPECT_EQ(utf8ToWindows1252("\xC3"), std::nullopt); // cut short
+    std::string every;
+    for (int b = 1; b < 256; ++b)
+        every += char(b);
+    // Every byte but the five undefined ones comes back.
+    std::string defined;
+    for (const char b : every)
+        if (b != '\x81' && b != '\x8D' && b != '\x8F' && b != '\x90' && b != '\x9D')
+            defined += b;
+    EXPECT_EQ(utf8ToWindows1252(windows1252ToUtf8(defined)), defined);
+}
+
+TEST(CheatExchangeTest, ExportListsWhatTheTargetCannotHold)
+{
+    const std::string block = "#Alpha#SLUS-00001\r\n"
+                              "\"Infinite Lives\r\n"
+                              ".Hold Select\r\n"
+                              "80012345 0003\r\n"
+                              "\"Select Car\r\n"
+                              "800A1234 00??\r\n"
+                              "?00-0F\r\n"
+                              "&Car Names\r\n"
+                              "$00 First car\r\n"
+                              "\xA7N Super Speed\r\n"
+                              "D0054321 ????\r\n"
+                              "80065432 0100\r\n"
+                              "\"Caf\xE9\\Max\r\n"
+                              "80012346 0004\r\n";
+    const ExportResult duck = exportGames({ { "Alpha#SLUS-00001", block } }, ExchangeFormat::DuckStation);
+    EXPECT_EQ(duck.text,
+        "; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n#Infinite Lives:Hold Select\n80012345 "
+        "0003\n#Caf\xC3\xA9\\Max\n80012346 "
+        "0004\n");
+    EXPECT_EQ(duck.written, 2u);
+    ASSERT_EQ(duck.skipped.size(), 3u);
+    EXPECT_EQ(duck.skipped[0].description, "Select Car");
+    EXPECT_EQ(duck.skipped[0].reason, "wild cards with extensions");
+    EXPECT_EQ(duck.skipped[1].reason, "list of code extensions");
+    EXPECT_EQ(duck.skipped[2].reason, "joker command");
+
+    const ExportResult two = exportGames(
+        { { "Alpha#SLUS-00001", block }, { "Beta#SLES-00002", "#Beta#SLES-00002\r\n\"Go\r\n80000000 0001\r\n" } },
+        ExchangeFormat::Libretro);
+    EXPECT_EQ(two.commentsLeft, 1u);
+    EXPECT_EQ(duck.commentsLeft, 0u);
+    EXPECT_EQ(two.text,
+        "cheats = 3\n\n"
+        "cheat0_desc = \"Alpha (SLUS-00001)\\Infinite Lives\"\ncheat0_code = \"80012345 0003\"\ncheat0_enable = "
+        "false\n\n"
+        "cheat1_desc = \"Alpha (SLUS-00001)\\Caf\xC3\xA9\\Max\"\ncheat1_code = \"80012346 0004\"\ncheat1_enable = "
+        "false\n\n"
+        "cheat2_desc = \"Beta (SLES-00002)\\Go\"\ncheat2_code = \"80000000 0001\"\ncheat2_enable = false\n");
+}
+
+// What goes out to either format and comes back in is the same records: the game written to a
+// database after import holds the same bytes as before.
+TEST(CheatExchangeTest, PlainCheatsRoundTrip)
+{
+    const std::string block = "#Caf\xE9 Racer#SLES-00002\r\n"
+                              "\"Infinite Time\r\n"
+                              "80012345 03E7\r\n"
+                              "\"Cars\\All Cars\r\n"
+                              ".Works in race mode only\r\n"
+                              "D0012345 0001\r\n"
+                              "800A1234 00FF\r\n"
+                              "\"Max \x80\r\n"
+                              "30012345 0063\r\n";
+    const std::string key = "Caf\xE9 Racer#SLES-00002";
+    for (const ExchangeFormat format : { ExchangeFormat::Libretro, ExchangeFormat::DuckStation }) {
+        const ExportResult out = exportGames({ { key, block } }, format);
+        ASSERT_TRUE(out.skipped.empty());
+        const ImportPlan plan = format == ExchangeFormat::Libretro
+            ? planLibretroImport("Caf\xE9 Racer", "SLES-00002", readLibretro(out.text), {})
+            : planDuckStationImport(readDuckStation(out.text), {});
+        ASSERT_EQ(plan.games.size(), 1u);
+        Document document;
+        document.load("#Other#SLUS-00001\r\n.end\r\n");
+        // Each new cheat goes first under the header: written last to first, they keep their order.
+        for (auto cheat = plan.games[0].cheats.rbegin(); cheat != plan.games[0].cheats.rend(); ++cheat)
+            document.writeCheat(cheat->entry.key, cheat->entry.description, cheat->entry.record);
+        document.selectGame(key);
+        const bool libretro = format == ExchangeFormat::Libretro;
+        // A .cht file has no place for a comment.
+        const std::string expected = libretro ? std::string(block).erase(block.find(".Works"), 26) : block;
+        EXPECT_EQ(document.workingCopy(), expected) << (libretro ? "libretro" : "DuckStation");
+    }
+}
+
+// The counts below come from the file itself, not from this code:
+//   awk over chtdb.txt: runs of ":" lines = 4638 groups, and 20 "; [" titles whose cheats
+//   follow with no ":" line at all (their serial lines are remarked out); ":" lines = 5219;
+//   ":" lines that are no valid id, grep -vcE '^:S[LC](US|ES|PS|PM)-[0-9]{5}$' = 141;
+//   cheats of groups times their valid serials = 64627, of which those with an
+//   "XXXXXXXX XXXXXXXX" line = 9915.
+TEST(CheatExchangeTest, RealDuckStationList)
+{
+    const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "chtdb.txt";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is absent";
+    const std::vector<SourceGame> games = readDuckStation(readWholeFile(path));
+    EXPECT_EQ(games.size(), 4638u + 20u);
+    std::size_t serials = 0;
+    for (const SourceGame& game : games)
+        serials += game.serials.size();
+    EXPECT_EQ(serials, 5219u);
+
+    const ImportPlan plan = planDuckStationImport(games, {});
+    EXPECT_EQ(plan.games.size(), 5219u + 20u);
+    std::size_t badSerials = 0, validCheats = 0;
+    for (const PlannedGame& game : plan.games) {
+        const bool bad = !game.cheats.empty() && game.cheats.front().reason == SkipReason::BadSerial;
+        badSerials += bad;
+        validCheats += bad ? 0 : game.cheats.size();
+    }
+    EXPECT_EQ(badSerials, 141u + 20u);
+    EXPECT_EQ(validCheats, 64627u);
+    EXPECT_EQ(plan.skippedFor(SkipReason::LongCode), 9915u);
+    // Everything that is not skipped is a record the entry checks accept.
+    std::size_t skipped = 0;
+    for (std::size_t reason = 1; reason < kSkipReasonCount; ++reason)
+        skipped += plan.skipped[reason];
+    EXPECT_EQ(plan.writable + skipped - plan.skippedFor(SkipReason::BadSerial), validCheats);
+    EXPECT_GT(plan.writable, 40000u);
+    for (std::size_t reason = 1; reason < kSkipReasonCount; ++reason)
+        std::cout << skipReasonText(SkipReason(reason)) << ": " << plan.skipped[reason] << "\n";
+}

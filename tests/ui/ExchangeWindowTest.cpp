@@ -1,0 +1,248 @@
+// Window tests of Import Cheats and Export Game: the file dialogs, the preview, the bytes that
+// reach the database and the files written.
+#include "UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace zamtest;
+
+namespace {
+
+const QByteArray kDatabase = QByteArrayLiteral(";Remark above every game\r\n"
+                                               "#Quest Game#SLUS-00001\r\n"
+                                               "\"Infinite Health\r\n"
+                                               "80000001 0001\r\n"
+                                               "&Levels\r\n"
+                                               "$01 One\r\n"
+                                               "#Other Game#SLES-00002\r\n"
+                                               "\"Unlock All\r\n"
+                                               ".Start a new game\r\n"
+                                               "80000004 0004\r\n"
+                                               "\"Infinite Time\r\n"
+                                               "80000005 0005\r\n"
+                                               "#Empty Game#SLPS-00003\r\n"
+                                               ".end\r\n");
+
+const QByteArray kDuckStation = QByteArrayLiteral("; [ Quest Game (USA) (2001) (Pub) {SLUS-00001} <quest> ]\n"
+                                                  ":SLUS-00001\n"
+                                                  "#Infinite Health:Refills slowly\n"
+                                                  "80011111 00FF\n"
+                                                  "#Weapons/Sword\n"
+                                                  "80022222 0001\n"
+                                                  "80022224 0002\n"
+                                                  "#Max Score\n"
+                                                  "90012345 0000FFFF\n"
+                                                  "\n"
+                                                  "; [ Caf\xC3\xA9 Racer (Europe) {SLES-00009} ]\n"
+                                                  ":SLES-00009\n"
+                                                  "#Go Fast\n"
+                                                  "80033333 0003\n");
+
+QByteArray flatText(const Editor& e)
+{
+    const std::string text = e.window->document().flatText();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QStringList rowTexts(const QTreeWidgetItem* item)
+{
+    return { item->text(0), item->text(1) };
+}
+
+// Chooses `path` in the export dialog, with "Every listed game" set as asked.
+ModalWatch::Answer exportTo(const QString& path, bool everyGame)
+{
+    return [path, everyGame](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        child<QCheckBox>(dialog, "chkExportAll")->setChecked(everyGame);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+ModalWatch::Answer acceptPreview(std::function<void(QTreeWidget*)> check)
+{
+    return [check](QWidget* modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("formImportCheats"));
+        check(child<QTreeWidget>(modal, "tvwCheats"));
+        child<QPushButton>(modal, "btnOK")->click();
+    };
+}
+
+} // namespace
+
+class ExchangeWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuItemsFollowTheFixedOnes();
+    void importsADuckStationList();
+    void cancelledPreviewWritesNothing();
+    void libretroFileNeedsASelectedGame();
+    void exportsAGameAndReadsItBackIntoAnother();
+    void exportsEveryListedGameAndNamesTheSkipped();
+};
+
+void ExchangeWindowTest::menuItemsFollowTheFixedOnes()
+{
+    Editor e(kDatabase);
+    const QList<QAction*> items = e.get<QMenu>("mnuFile")->actions();
+    QStringList names;
+    for (const QAction* item : items)
+        names << item->objectName();
+    const qsizetype exit = names.indexOf(QStringLiteral("mnuFileExit"));
+    QVERIFY(exit >= 0);
+    QVERIFY(items[exit + 1]->isSeparator());
+    QCOMPARE(names.mid(exit + 2, 2),
+        (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileExport") }));
+    QCOMPARE(items[exit + 2]->text(), QStringLiteral("Import &Cheats..."));
+    QCOMPARE(items[exit + 3]->text(), QStringLiteral("Export &Game..."));
+}
+
+void ExchangeWindowTest::importsADuckStationList()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, kDuckStation));
+
+    ModalWatch watch(
+        { ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
+             QCOMPARE(tree->topLevelItemCount(), 2);
+             const QTreeWidgetItem* quest = tree->topLevelItem(0);
+             QCOMPARE(rowTexts(quest),
+                 (QStringList { QStringLiteral("Quest Game (USA) (SLUS-00001)"), QStringLiteral("New game") }));
+             QCOMPARE(quest->childCount(), 3);
+             QCOMPARE(quest->child(2)->text(1), QStringLiteral("Skipped: 8+8 digit code (90012345 0000FFFF)"));
+             // A skipped cheat cannot be picked.
+             QVERIFY(!(quest->child(2)->flags() & Qt::ItemIsUserCheckable));
+             QCOMPARE(quest->child(1)->checkState(0), Qt::Checked);
+             QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
+         }),
+            ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheats"));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("3 cheats imported."));
+
+    // The title keeps its region, so both games are new; each new game goes before the first
+    // header line, and the cheats keep the order of the list.
+    const QByteArray expected = QByteArrayLiteral(";Remark above every game\r\n"
+                                                  "#Quest Game (USA)#SLUS-00001\r\n"
+                                                  "\"Infinite Health\r\n"
+                                                  ".Refills slowly\r\n"
+                                                  "80011111 00FF\r\n"
+                                                  "\"Weapons\\Sword\r\n"
+                                                  "80022222 0001\r\n"
+                                                  "80022224 0002\r\n"
+                                                  "#Caf\xE9 Racer (Europe)#SLES-00009\r\n"
+                                                  "\"Go Fast\r\n"
+                                                  "80033333 0003\r\n")
+        + kDatabase.mid(kDatabase.indexOf("#Quest Game#"));
+    QCOMPARE(flatText(e), expected);
+    QVERIFY(e.window->isModified());
+    const List games = e.list("lstGames");
+    QCOMPARE(games.count(), 5);
+    QCOMPARE(games.currentText(), QStringLiteral("Quest Game (USA)"));
+    QCOMPARE(e.list("lstCheats").texts(),
+        (QStringList { QStringLiteral("Infinite Health"), QStringLiteral("Weapons\\Sword") }));
+
+    // The whole import, over both games it wrote, is one step of the undo history.
+    QVERIFY(e.window->findChild<QAction*>(QStringLiteral("mnuEditUndo"))->text().contains(QStringLiteral("Import")));
+    triggerAction(e.window.get(), "mnuEditUndo");
+    QCOMPARE(flatText(e), kDatabase);
+    triggerAction(e.window.get(), "mnuEditRedo");
+    QCOMPARE(flatText(e), expected);
+}
+
+void ExchangeWindowTest::cancelledPreviewWritesNothing()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, kDuckStation));
+    ModalWatch watch({ ModalWatch::file(file) }); // the preview is rejected
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].className, QStringLiteral("formImportCheats"));
+    QCOMPARE(flatText(e), kDatabase);
+    QVERIFY(!e.window->isModified());
+}
+
+void ExchangeWindowTest::libretroFileNeedsASelectedGame()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("codes.cht"));
+    QVERIFY(writeFile(file, QByteArrayLiteral("cheats = 1\ncheat0_desc = \"Go\"\ncheat0_code = \"80000001 0001\"\n")));
+    ModalWatch watch({ ModalWatch::file(file), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].text, QStringLiteral("Select the game that receives the cheats first."));
+    QCOMPARE(flatText(e), kDatabase);
+}
+
+void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
+{
+    Editor e(kDatabase);
+    const List games = e.list("lstGames");
+    games.setCurrentRow(games.find(QStringLiteral("Other Game")));
+    const QString file = e.dir.filePath(QStringLiteral("other.cht"));
+
+    {
+        ModalWatch exportWatch({ exportTo(file, false), ModalWatch::button(QMessageBox::Ok) });
+        triggerAction(e.window.get(), "mnuFileExport");
+        QTRY_COMPARE(exportWatch.seen().size(), std::size_t(2));
+        QCOMPARE(exportWatch.seen()[0].title, QStringLiteral("Export Game"));
+        QCOMPARE(exportWatch.seen()[1].text,
+            QStringLiteral(
+                "2 cheats of 1 games exported.\r\n1 comments were left out: a .cht file has no place for them."));
+    }
+    // A .cht file has no place for the comment.
+    QCOMPARE(readFile(file),
+        QByteArrayLiteral("cheats = 2\n\n"
+                          "cheat0_desc = \"Unlock All\"\ncheat0_code = \"80000004 0004\"\ncheat0_enable = false\n\n"
+                          "cheat1_desc = \"Infinite Time\"\ncheat1_code = \"80000005 0005\"\ncheat1_enable = false\n"));
+
+    // The .cht file names no game: its cheats go to the selected one.
+    games.setCurrentRow(games.find(QStringLiteral("Empty Game")));
+    ModalWatch importWatch(
+        { ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
+             QCOMPARE(tree->topLevelItemCount(), 1);
+             QCOMPARE(rowTexts(tree->topLevelItem(0)),
+                 (QStringList { QStringLiteral("Empty Game (SLPS-00003)"), QStringLiteral("In the database") }));
+         }),
+            ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(importWatch.seen().size(), std::size_t(3));
+    QVERIFY(flatText(e).endsWith(QByteArrayLiteral("#Empty Game#SLPS-00003\r\n"
+                                                   "\"Unlock All\r\n80000004 0004\r\n"
+                                                   "\"Infinite Time\r\n80000005 0005\r\n"
+                                                   ".end\r\n")));
+    QCOMPARE(
+        e.list("lstCheats").texts(), (QStringList { QStringLiteral("Unlock All"), QStringLiteral("Infinite Time") }));
+}
+
+void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("all.txt"));
+    ModalWatch watch({ exportTo(file, true), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileExport");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].text,
+        QStringLiteral("3 cheats of 3 games exported.\r\n\r\n1 cheats could not be written in this format:\r\n"
+                       "Quest Game (SLUS-00001): Levels - list of code extensions"));
+    QCOMPARE(readFile(file),
+        QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n#Infinite Health\n80000001 0001\n\n"
+                          "; [ Other Game {SLES-00002} ]\n:SLES-00002\n#Unlock All:Start a new game\n80000004 0004\n"
+                          "#Infinite Time\n80000005 0005\n\n"
+                          "; [ Empty Game {SLPS-00003} ]\n:SLPS-00003\n"));
+    QVERIFY(!e.window->isModified());
+}
+
+ZAM_UI_TEST_MAIN(ExchangeWindowTest)
+#include "ExchangeWindowTest.moc"
