@@ -143,7 +143,19 @@ void checkTextRoutines(std::string_view text)
     }
 }
 
-void checkCodes(std::string_view page, const std::string& codes)
+// The page's lines trimmed and put one after the other, as the line pairs join them.
+std::string joinedLines(std::string_view page)
+{
+    std::string joined;
+    std::size_t start = 0;
+    for (std::size_t end = page.find("\r\n"); end != std::string_view::npos; end = page.find("\r\n", start)) {
+        joined.append(trimBlanks(page.substr(start, end - start)));
+        start = end + 2;
+    }
+    return joined;
+}
+
+void checkCodes(std::string_view joined, const std::string& codes)
 {
     FUZZ_CHECK(!codes.empty());
     FUZZ_CHECK(codes.size() % 15 == 0);
@@ -152,10 +164,10 @@ void checkCodes(std::string_view page, const std::string& codes)
         for (std::size_t i = 0; i < 13; ++i)
             FUZZ_CHECK(i == 8 ? line[i] == ' ' : isUpperHex(line[i]));
         FUZZ_CHECK(line.substr(13) == "\r\n");
-        // Taken from the page as it stands, or from three groups of four with a blank dropped.
+        // Taken from the joined lines as they stand, or from three groups of four with a blank
+        // dropped.
         const std::string grouped = std::string(line.substr(0, 4)).append(" ").append(line.substr(4, 9));
-        FUZZ_CHECK(
-            page.find(line.substr(0, 13)) != std::string_view::npos || page.find(grouped) != std::string_view::npos);
+        FUZZ_CHECK(joined.find(line.substr(0, 13)) != std::string::npos || joined.find(grouped) != std::string::npos);
     }
 }
 
@@ -180,8 +192,9 @@ void checkScan(std::string_view page, std::string_view category)
     for (std::size_t at = page.find("\r\n"); at != std::string_view::npos; at = page.find("\r\n", at + 2))
         ++lines;
     FUZZ_CHECK(cheats.size() <= lines);
+    const std::string joined = joinedLines(page);
     for (const PageCheat& cheat : cheats) {
-        checkCodes(page, cheat.codes);
+        checkCodes(joined, cheat.codes);
         // The cell ends at a "<", and decoding makes none.
         FUZZ_CHECK(cheat.description.find('<') == std::string::npos);
     }
