@@ -171,7 +171,7 @@ void checkCodes(std::string_view joined, const std::string& codes)
     }
 }
 
-// Every "<td" tag written as "<TD", "<Td" or "<td": the same cheats.
+// Every "<td" tag of the page written in the letter case given; the cheats found must not change.
 std::string withTagCase(std::string_view page, char t, char d)
 {
     std::string out(page);
