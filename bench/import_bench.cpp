@@ -1,9 +1,12 @@
 // Speed of the HTML import's page scan over saved code pages of 10 KB, 1 MB and 20 MB, and over a
-// 20 MB page that is one single line.
+// 20 MB page that is one single line; and pages made to defeat the scan, whose 1 MB run reports how
+// many times longer it took than the 10 KB one (x10KB: linear is 100).
 #include "import/PageScan.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <map>
 #include <string>
 
 namespace {
@@ -54,5 +57,86 @@ void BM_PageTitle(benchmark::State& state)
         benchmark::DoNotOptimize(zam::pageTitle(page));
 }
 BENCHMARK(BM_PageTitle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+enum Adversary : int { ManyTdTags, BracketsWithoutTags, HexLikeRuns, ManyEntities };
+
+// Lines that nearly match, or that send each search to the end of the line, repeated up to `size`
+// bytes; as one single line when `oneLine`, so that the whole page is one line pair.
+std::string adversarialPage(Adversary kind, std::size_t size, bool oneLine)
+{
+    std::string page;
+    std::string line;
+    switch (kind) {
+    case ManyTdTags:
+        // Every cell a row number, and no ">" after the last "<TD" of the line.
+        page = "<IMG SRC=\"a.gif\"><BR>";
+        line = "80000000 0000";
+        while (line.size() < 1000)
+            line += "<TD>1<td";
+        break;
+    case BracketsWithoutTags:
+        page = "<FONT SIZE=+1>";
+        line = "<TD>Name</TD><TD>80000000 0000</TD>" + std::string(1000, '>');
+        break;
+    case HexLikeRuns:
+        // Each start position fails late in both code patterns; the one code stands at the end.
+        while (line.size() < 1000)
+            line += "0000000 0000000 000 0000 0000 000 ";
+        line += "80000000 0000";
+        break;
+    case ManyEntities:
+        page = "gif\"><BR>";
+        for (std::size_t i = 0; i < size / 40; ++i)
+            page += "&amp;amp;&eacute";
+        page += "<BR>\r\n";
+        line = "<TD>";
+        while (line.size() < 1000)
+            line += "&amp;amp;&eacute;&Aelig<b>&";
+        line += "</TD><TD>80000000 0000</TD>";
+        break;
+    }
+    const std::string_view end = oneLine ? " " : "\r\n";
+    while (page.size() + line.size() + end.size() < size)
+        page.append(line).append(end);
+    page.resize(size - 2, ' ');
+    return page + "\r\n";
+}
+
+constexpr std::int64_t kSmallPage = 10'000;
+constexpr std::int64_t kLargePage = 1'000'000;
+
+void BM_AdversarialPage(benchmark::State& state)
+{
+    const auto kind = static_cast<Adversary>(state.range(0));
+    const bool oneLine = state.range(2) != 0;
+    const std::string page = adversarialPage(kind, static_cast<std::size_t>(state.range(1)), oneLine);
+    const zam::ImportTarget target { "Game", "Codes\\", "SLUS-00000" };
+
+    // Processor time, not wall time: the ratio should not depend on what else the machine runs.
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zam::pageTitle(page));
+        benchmark::DoNotOptimize(zam::scanPage(page, target));
+    }
+    const double perPage = static_cast<double>(std::clock() - start) / static_cast<double>(state.iterations());
+
+    // The small page's time, kept from its run (registered first) for the large page's ratio.
+    static std::map<std::pair<std::int64_t, std::int64_t>, double> smallPageTimes;
+    const std::pair key { state.range(0), state.range(2) };
+    if (state.range(1) == kSmallPage)
+        smallPageTimes[key] = perPage;
+    else if (const auto small = smallPageTimes.find(key); small != smallPageTimes.end())
+        state.counters["x10KB"] = perPage / small->second;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(page.size()));
+}
+BENCHMARK(BM_AdversarialPage)
+    ->ArgNames({ "kind", "bytes", "oneLine" })
+    ->ArgsProduct(
+        { { ManyTdTags, BracketsWithoutTags, HexLikeRuns, ManyEntities }, { kSmallPage, kLargePage }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,7 +6,8 @@ Usage: fuzz-seeds.py OUTPUT_DIR DATABASE [DATABASE ...]   (missing databases are
 Writes OUTPUT_DIR/database_text (runs of whole game blocks, with the lines before the first game and
 the end line), OUTPUT_DIR/record (single game blocks without their header line) and OUTPUT_DIR/entry
 (the fields of each record in the entry fuzzer's layout: a kind byte, then title, id, description,
-comment, codes and extensions separated by byte 0). Files are named by the hash of their content,
+comment, codes and extensions separated by byte 0) and OUTPUT_DIR/html (a game's plain cheats as a
+saved code page, in the two sites' layouts by turns). Files are named by the hash of their content,
 so running it again changes nothing, and at most a fixed number are cut from each database.
 """
 import hashlib
@@ -15,6 +16,7 @@ import sys
 
 CRLF = b"\r\n"
 MAX_PER_DATABASE = 300
+MAX_HTML_PER_DATABASE = 60
 
 
 def complete_lines(text):
@@ -74,6 +76,29 @@ def entry_seed(header, record):
     return bytes([kind]) + b"\0".join(fields)
 
 
+def html_escape(text):
+    return text.replace(b"&", b"&amp;").replace(b"<", b"&lt;").replace(b">", b"&gt;")
+
+
+def html_seed(header, block_records, image_layout):
+    """The plain cheats of a game as a page: title after the logo image, a row-number cell and the
+    codes split by line-break tags; or title in a large font, the name on one line and the codes
+    on the next."""
+    title = html_escape(header[1:].partition(b"#")[0])
+    if image_layout:
+        page = b'<HTML><BODY>\r\n<IMG SRC="images/logo.gif"><BR>  ' + title + b" <BR>\r\n<TABLE>\r\n"
+    else:
+        page = b"<HTML><BODY>\r\n<CENTER><FONT SIZE=+1><B>" + title + b"</B></FONT></CENTER>\r\n<TABLE>\r\n"
+    plain = [r for r in block_records if r[0] == 0 and r[3]][:8]
+    for n, (_, description, _, codes, _) in enumerate(plain, 1):
+        name = html_escape(description)
+        if image_layout:
+            page += b"<TR><TD>%d</TD><TD>%s</TD><TD>%s</TD></TR>\r\n" % (n, name, b"<BR>".join(codes))
+        else:
+            page += b"<TR>\r\n<TD>%s</TD>\r\n<TD>%s</TD>\r\n</TR>\r\n" % (name, b"<BR>".join(codes))
+    return page + b"</TABLE></BODY></HTML>\r\n"
+
+
 def write(folder, seed):
     os.makedirs(folder, exist_ok=True)
     name = hashlib.sha1(seed).hexdigest()[:16]
@@ -99,8 +124,11 @@ def cut(database, out):
         whole = lead + b"".join(CRLF.join(b) + CRLF for b in run) + b".end" + CRLF
         write(os.path.join(out, "database_text"), whole)
         write(os.path.join(out, "record"), CRLF.join(block[1:]) + CRLF)
-        for record in records(block)[:4]:
+        block_records = records(block)
+        for record in block_records[:4]:
             write(os.path.join(out, "entry"), entry_seed(block[0], record))
+        if n < MAX_HTML_PER_DATABASE:
+            write(os.path.join(out, "html"), html_seed(block[0], block_records, n % 2 == 0))
     # The whole file once when it is small (the sample), so the end line case is in the seeds.
     if len(text) <= 64 * 1024:
         write(os.path.join(out, "database_text"), text)

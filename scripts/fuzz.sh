@@ -3,13 +3,14 @@
 #
 #   scripts/fuzz.sh TARGET [SECONDS] [extra libFuzzer options]
 #
-# TARGET is database_text, record or entry; SECONDS defaults to 600. New inputs go to
-# build/fuzz/corpus/TARGET, the seeds come from build/fuzz/fuzz/seeds/TARGET, and a crash is saved in
-# fuzz/regressions/TARGET, where the replay of ./test keeps trying it until it is fixed.
+# TARGET is database_text, record, entry or html; SECONDS defaults to 600. New inputs go to
+# build/fuzz/corpus/TARGET, the seeds come from build/fuzz/fuzz/seeds/TARGET and fuzz/seeds/TARGET, and
+# a crash is saved in fuzz/regressions/TARGET, where the replay of ./test keeps trying it until it is
+# fixed. A target with a dictionary of its own (fuzz/TARGET.dict) uses it instead of fuzz/zam.dict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?usage: scripts/fuzz.sh database_text|record|entry [seconds] [libFuzzer options]}
+target=${1:?usage: scripts/fuzz.sh database_text|record|entry|html [seconds] [libFuzzer options]}
 seconds=${2:-600}
 shift $(( $# >= 2 ? 2 : 1 ))
 
@@ -21,7 +22,11 @@ fi
 cmake --build build/fuzz --target "zam_fuzz_${target}" zam_fuzz_seeds >/dev/null
 
 mkdir -p "build/fuzz/corpus/${target}" "fuzz/regressions/${target}"
+dict=fuzz/zam.dict
+[ -f "fuzz/${target}.dict" ] && dict="fuzz/${target}.dict"
+seeds=("build/fuzz/fuzz/seeds/${target}")
+[ -d "fuzz/seeds/${target}" ] && seeds+=("fuzz/seeds/${target}")
 exec "build/fuzz/fuzz/zam_fuzz_${target}" \
-    -dict=fuzz/zam.dict -max_total_time="${seconds}" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+    -dict="${dict}" -max_total_time="${seconds}" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="fuzz/regressions/${target}/" "$@" \
-    "build/fuzz/corpus/${target}" "build/fuzz/fuzz/seeds/${target}"
+    "build/fuzz/corpus/${target}" "${seeds[@]}"

@@ -230,8 +230,12 @@ ImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& 
         // The writer ignores a cheat without a name.
         if (cheat.description.empty())
             continue;
-        plan.writes.push_back(
-            { cheat.description, composeRecord(RecordKind::Plain, cheat.description, {}, cheat.codes, {}) });
+        // A cell that runs over a line end, or a category typed with one, holds a CR LF. The record
+        // writes it as a blank, and the write must name the cheat by that line, or importing the
+        // page again would add it a second time instead of replacing it.
+        std::string description = replaceText(cheat.description, format::kCrLf, " ");
+        std::string record = composeRecord(RecordKind::Plain, description, {}, cheat.codes, {});
+        plan.writes.push_back({ std::move(description), std::move(record) });
     }
     return plan;
 }

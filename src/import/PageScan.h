@@ -52,7 +52,8 @@ struct ImportPlan {
 // The writes for the cheats found, in page order. Each write puts a new cheat first under the game's
 // header, so the block ends up holding them in the reverse of the page's order; a description that
 // the game already holds is replaced where it stands. Cheats without a description are left out, and
-// a cancelled target (no title) writes nothing.
+// a cancelled target (no title) writes nothing. A CR LF in a description becomes a blank, in the
+// record and in the name the write replaces.
 ImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& cheats);
 
 // The checks of the id typed in the import dialog, in the order they are made. The id is expected

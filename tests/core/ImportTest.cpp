@@ -261,6 +261,20 @@ namespace {
         EXPECT_TRUE(planImport({ "", "", "" }, cheats).writes.empty());
     }
 
+    TEST(ImportPlan, ADescriptionOverALineEndIsNamedByItsOneLineForm)
+    {
+        // A cell cut from two lines that end in a lone CR and start with a lone LF, and a category
+        // typed with a line break: both hold a CR LF, which the record writes as a blank.
+        const std::string page = "<TD>Foo\r\r\n\nBar</TD><TD>80000000 0000</TD>\r\n";
+        const ImportTarget target { "Game", "Top\r\n\\", "SLUS-00000" };
+        const ImportPlan plan = planImport(target, scanPage(page, target));
+        const std::vector<CheatWrite> expected = { { "Top \\Foo Bar", "\"Top \\Foo Bar\r\n80000000 0000\r\n" } };
+        EXPECT_EQ(plan.writes, expected);
+        // Imported again, the cheat is replaced, not added a second time.
+        const std::string once = applyPlan("#Game#SLUS-00000\r\n", plan);
+        EXPECT_EQ(applyPlan(once, plan), once);
+    }
+
     TEST(ImportPlan, DialogIdChecks)
     {
         struct Case {
