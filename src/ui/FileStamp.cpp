@@ -1,22 +1,31 @@
 #include "FileStamp.h"
 
-#include <QCryptographicHash>
+#include "store/ContentHash.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace zam {
 namespace {
 
-    constexpr auto kHash = QCryptographicHash::Sha256;
-
-    // Empty when the file cannot be read.
-    QByteArray hashOfFile(const QString& path)
+    // Nothing when the file cannot be read.
+    std::optional<std::uint64_t> hashOfFile(const QString& path)
     {
         QFile file(path);
-        QCryptographicHash hash(kHash);
-        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-            return {};
-        return hash.result();
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        ContentHash hash;
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = file.read(chunk.data(), chunk.size());
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                return hash.result();
+            hash.add(std::string_view(chunk.constData(), std::size_t(got)));
+        }
     }
 
 } // namespace
@@ -29,7 +38,26 @@ FileStamp FileStamp::ofContent(const QString& path, std::string_view bytes)
         return stamp;
     stamp.m_size = qint64(bytes.size());
     stamp.m_modified = info.lastModified();
-    stamp.m_hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), kHash);
+    stamp.m_hash = contentHash(bytes);
+    return stamp;
+}
+
+FileStamp FileStamp::ofPieces(const QString& path, const std::function<bool(const ByteSink&)>& pieces)
+{
+    FileStamp stamp;
+    const QFileInfo info(path);
+    ContentHash hash;
+    std::size_t size = 0;
+    const bool complete = pieces([&](std::string_view piece) {
+        hash.add(piece);
+        size += piece.size();
+        return true;
+    });
+    if (!complete || size == 0 || !info.isFile() || info.size() != qint64(size))
+        return take(path);
+    stamp.m_size = qint64(size);
+    stamp.m_modified = info.lastModified();
+    stamp.m_hash = hash.result();
     return stamp;
 }
 
@@ -39,9 +67,10 @@ FileStamp FileStamp::take(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0)
         return stamp;
-    stamp.m_hash = hashOfFile(path);
-    if (stamp.m_hash.isEmpty())
+    const std::optional<std::uint64_t> hash = hashOfFile(path);
+    if (!hash)
         return {};
+    stamp.m_hash = *hash;
     stamp.m_size = info.size();
     stamp.m_modified = info.lastModified();
     return stamp;
@@ -58,7 +87,7 @@ FileStamp::State FileStamp::check(const QString& path)
     if (modified == m_modified)
         return State::Unchanged;
     // A file that cannot be read now gives no hash and so counts as changed.
-    if (hashOfFile(path) != m_hash)
+    if (hashOfFile(path) != std::optional<std::uint64_t>(m_hash))
         return State::Changed;
     m_modified = modified;
     return State::Unchanged;

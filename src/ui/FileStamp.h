@@ -2,10 +2,13 @@
 // by another program is noticed before a save overwrites it.
 #pragma once
 
-#include <QByteArray>
+#include "edit/Document.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace zam {
@@ -24,6 +27,8 @@ public:
     // The file as just loaded: its size and hash from the bytes read, its time from the disk. A
     // file that changed between the read and this call is therefore found changed later.
     static FileStamp ofContent(const QString& path, std::string_view bytes);
+    // The file as just written from these pieces: hashed from memory, not read back from disk.
+    static FileStamp ofPieces(const QString& path, const std::function<bool(const ByteSink&)>& pieces);
     // The file as it is on disk now (after a save or a rename), read and hashed.
     static FileStamp take(const QString& path);
 
@@ -38,7 +43,7 @@ public:
 private:
     qint64 m_size = -1; // -1: no file (or an empty one)
     QDateTime m_modified;
-    QByteArray m_hash;
+    std::uint64_t m_hash = 0;
 };
 
 } // namespace zam

@@ -230,7 +230,9 @@ void formZAMEditor::databaseShown(const zam::FileStamp& stamp, bool unsaved)
 
 void formZAMEditor::databaseSaved(const QString& previousPath)
 {
-    m_stamp = zam::FileStamp::take(m_currentPath);
+    // Hashed from the document that was just written, so that a large file is not read back.
+    m_stamp = zam::FileStamp::ofPieces(
+        m_currentPath, [this](const zam::ByteSink& sink) { return m_document.writeTo(sink); });
     m_declinedStamp = {};
     m_undo->setClean();
     discardRecovery(previousPath);
