@@ -120,8 +120,12 @@ namespace {
             for (const char c : d)
                 head = head << 8 | static_cast<unsigned char>(c);
         }
-        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ d.size();
-        return mixed ^ (mixed >> 29); // the table uses the low bits
+        // Every input bit must reach the low bits the table uses: descriptions of one game often
+        // differ only in their last byte ("... P1", "... P2").
+        std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ d.size();
+        mixed ^= mixed >> 33;
+        mixed *= 0xFF51AFD7ED558CCDull;
+        return mixed ^ (mixed >> 33);
     }
 
     // The opcode table as a test of two capital characters, without comparing strings.
@@ -144,30 +148,36 @@ namespace {
         }
     }
 
-    // What a character is to a code line: 0 not allowed, 1 a hex digit (either case), 2 the wild
-    // card, 3 a blank.
+    // What a character is to a code line, as bits: kCodeCharacter a hex digit (either case) or the
+    // wild card, kWildCard the wild card, kBlank a blank; 0 not allowed.
+    constexpr unsigned char kCodeCharacter = 1, kWildCard = 2, kBlank = 4;
     constexpr std::array<unsigned char, 256> kCodeCharacters = [] {
         std::array<unsigned char, 256> table {};
         for (const char c : std::string_view("0123456789ABCDEFabcdef"))
-            table[static_cast<unsigned char>(c)] = 1;
-        table[static_cast<unsigned char>(format::kRangeLine)] = 2;
-        table[' '] = 3;
+            table[static_cast<unsigned char>(c)] = kCodeCharacter;
+        table[static_cast<unsigned char>(format::kRangeLine)] = kCodeCharacter | kWildCard;
+        table[' '] = kBlank;
         return table;
     }();
 
     // A code line (trimmed, not empty) that the code stage surely passes; adds its wild cards.
     bool quickCodeLine(std::string_view line, int& wildCards)
     {
-        // The usual form: 8 characters, a blank, 4 characters.
-        if (line.size() == 13 && line[8] == ' ') {
-            unsigned bad = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+        // The usual form: 8 characters, a blank, 4 characters, each a lookup at a fixed offset.
+        if (line.size() == 13 && bytes[8] == ' ') {
+            unsigned all = kCodeCharacter;
             int wild = 0;
-            for (std::size_t i = 0; i < 13; ++i) {
-                const unsigned kind = kCodeCharacters[static_cast<unsigned char>(line[i])];
-                bad |= unsigned(kind == 0) | unsigned(kind == 3 && i != 8);
-                wild += kind == 2;
-            }
-            if (!bad) {
+            const auto take = [&](std::size_t i) {
+                const unsigned kind = kCodeCharacters[bytes[i]];
+                all &= kind;
+                wild += int(kind >> 1 & 1);
+            };
+            for (std::size_t i = 0; i < 8; ++i)
+                take(i);
+            for (std::size_t i = 9; i < 13; ++i)
+                take(i);
+            if (all) {
                 if (!quickOpcode(asciiUpper(line[0]), asciiUpper(line[1])))
                     return false;
                 wildCards += wild;
@@ -179,11 +189,11 @@ namespace {
         int wild = 0;
         for (const char c : line) {
             const unsigned kind = kCodeCharacters[static_cast<unsigned char>(c)];
-            if (kind == 3)
+            if (kind & kBlank)
                 continue;
             if (kind == 0 || n == sizeof packed)
                 return false;
-            wild += kind == 2;
+            wild += int(kind >> 1 & 1);
             packed[n++] = asciiUpper(c);
         }
         if (n != sizeof packed || !quickOpcode(packed[0], packed[1]))
@@ -241,6 +251,13 @@ namespace {
 
         void onLine(std::string_view line, std::size_t number, std::size_t begin);
         void onBlockLine(std::string_view line, std::size_t number);
+        void onCodeLine(std::string_view trimmed)
+        {
+            if (quickCodeLine(trimmed, wildCards_))
+                ++codeLines_;
+            else
+                linesPass_ = false;
+        }
         void openRecord(std::string_view line, std::size_t number);
         void closeRecord();
         void openGame(std::string_view header, std::size_t number, std::size_t begin);
@@ -313,7 +330,15 @@ namespace {
             // search for its end once eight-byte words show that no LF comes before its CR.
             if (size - pos >= kCodeLineBytes && data[pos + 13] == '\r' && data[pos + 14] == '\n'
                 && !hasLineFeed(data + pos) && !hasLineFeed(data + pos + 5)) {
-                onLine(text_.substr(pos, 13), number, pos);
+                const std::string_view line = text_.substr(pos, 13);
+                // A code line inside a record, with no blank at either end, needs none of the tests
+                // that tell the other kinds of line apart.
+                if (where_ == Where::Block && recordOpen_
+                    && kCodeCharacters[static_cast<unsigned char>(line.front())] == kCodeCharacter
+                    && line.back() != ' ')
+                    onCodeLine(line);
+                else
+                    onLine(line, number, pos);
                 pos += kCodeLineBytes;
                 ++lineNumber;
                 continue;
@@ -349,7 +374,7 @@ namespace {
             openGame(line, number, begin);
             return;
         }
-        if (isEndLine(line)) {
+        if (line.size() == format::kEndLine.size() && isEndLine(line)) {
             if (where_ == Where::Block)
                 closeGame(begin);
             if (where_ != Where::Lead)
@@ -395,10 +420,7 @@ namespace {
             extensions_.push_back(trimmed);
             break;
         default:
-            if (quickCodeLine(trimmed, wildCards_))
-                ++codeLines_;
-            else
-                linesPass_ = false;
+            onCodeLine(trimmed);
             break;
         }
     }
