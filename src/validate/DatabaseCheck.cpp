@@ -108,9 +108,9 @@ namespace {
         }
     }
 
-    // A hash of a description as listed, for finding repeated descriptions: its length and its
+    // A hash of a description as listed or a header, for finding repeated ones: its length and its
     // first and last eight bytes; equal hashes are compared in full.
-    std::uint64_t descriptionHash(std::string_view d)
+    std::uint64_t textHash(std::string_view d)
     {
         std::uint64_t head = 0, tail = 0;
         if (d.size() >= 8) {
@@ -126,6 +126,31 @@ namespace {
         mixed ^= mixed >> 33;
         mixed *= 0xFF51AFD7ED558CCDull;
         return mixed ^ (mixed >> 33);
+    }
+
+    // A hash table of indexes into a caller's list, open addressing in a power of two of slots.
+    std::size_t slotsFor(std::size_t entries)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * entries)
+            capacity *= 2;
+        return capacity;
+    }
+
+    // The index of an entry already in the table that `equal` accepts; if there is none, `index`
+    // takes a slot and npos is returned.
+    template <class Equal>
+    std::size_t findOrInsert(std::vector<std::size_t>& slots, std::uint64_t hash, std::size_t index, Equal equal)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            if (slots[slot] == npos) {
+                slots[slot] = index;
+                return npos;
+            }
+            if (equal(slots[slot]))
+                return slots[slot];
+        }
     }
 
     // The opcode table as a test of two capital characters, without comparing strings.
@@ -478,7 +503,7 @@ namespace {
         else if (isCheat)
             pass = pass && (extensionLines > 0) == (wildCards_ > 0);
         // Built in place: writing the fields into record_ and copying it at once stalls the copy.
-        records_.push_back({ record_.line, record_.description, pass, descriptionHash(record_.description) });
+        records_.push_back({ record_.line, record_.description, pass, textHash(record_.description) });
     }
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
@@ -506,24 +531,17 @@ namespace {
 
         // Each description goes into a small hash table; a record whose description is there
         // already repeats an earlier one.
-        std::size_t capacity = 16;
-        while (capacity < 2 * records_.size())
-            capacity *= 2;
-        slots_.assign(capacity, npos);
+        slots_.assign(slotsFor(records_.size()), npos);
         again_.assign(records_.size(), irregular_);
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const Record& record = records_[i];
-            std::size_t slot = record.hash & (capacity - 1);
-            while (slots_[slot] != npos
-                && !(records_[slots_[slot]].hash == record.hash
-                    && records_[slots_[slot]].description == record.description))
-                slot = (slot + 1) & (capacity - 1);
-            if (slots_[slot] == npos) {
-                slots_[slot] = i;
+            const std::size_t first = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
+                return records_[j].hash == record.hash && records_[j].description == record.description;
+            });
+            if (first == npos) {
                 again_[i] = again_[i] || !record.quickPass;
                 continue;
             }
-            const std::size_t first = slots_[slot];
             add(ProblemKind::DuplicateCheat, record.line, record.description,
                 "An earlier cheat of this game on line " + std::to_string(records_[first].line)
                     + " has the same description, so this one cannot be selected.");
@@ -559,32 +577,18 @@ namespace {
 
     void Checker::checkDuplicateGames()
     {
-        // Sorted by a hash of the header and then by line, equal headers lie side by side; only
-        // equal hashes are compared as text.
-        std::vector<std::pair<std::size_t, std::size_t>> byHash(headers_.size()); // hash, index
-        for (std::size_t i = 0; i < headers_.size(); ++i)
-            byHash[i] = { std::hash<std::string_view> {}(headers_[i].key), i };
-        std::sort(byHash.begin(), byHash.end());
-        for (std::size_t i = 0; i < byHash.size();) {
-            std::size_t j = i + 1;
-            while (j < byHash.size() && byHash[j].first == byHash[i].first)
-                ++j;
-            // Within one hash, each header against the earlier ones of the run.
-            for (std::size_t k = i + 1; k < j; ++k) {
-                const HeaderSeen& header = headers_[byHash[k].second];
-                for (std::size_t e = i; e < k; ++e) {
-                    const HeaderSeen& earlier = headers_[byHash[e].second];
-                    if (earlier.key != header.key)
-                        continue;
-                    const GameHeader game = splitGameKey(header.key);
-                    problems_.push_back(
-                        { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
-                            "An earlier game on line " + std::to_string(earlier.line)
-                                + " has the same header, so this one cannot be selected." });
-                    break;
-                }
-            }
-            i = j;
+        slots_.assign(slotsFor(headers_.size()), npos);
+        for (std::size_t i = 0; i < headers_.size(); ++i) {
+            const HeaderSeen& header = headers_[i];
+            const std::size_t first = findOrInsert(
+                slots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
+            if (first == npos)
+                continue;
+            const GameHeader game = splitGameKey(header.key);
+            problems_.push_back(
+                { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
+                    "An earlier game on line " + std::to_string(headers_[first].line)
+                        + " has the same header, so this one cannot be selected." });
         }
     }
 
