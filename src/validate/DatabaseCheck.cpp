@@ -313,7 +313,8 @@ namespace {
         bool irregular_ = false; // a line that the quick reading of records cannot vouch for
         std::vector<Record> records_;
         std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
-        std::vector<bool> again_; // records to decode again and run through the entry checks
+        std::vector<unsigned char>
+            again_; // records to decode again and run through the entry checks; a byte each, quicker than bits
 
         // The record being read.
         bool recordOpen_ = false;
@@ -532,22 +533,22 @@ namespace {
         // Each description goes into a small hash table; a record whose description is there
         // already repeats an earlier one.
         slots_.assign(slotsFor(records_.size()), npos);
-        again_.assign(records_.size(), irregular_);
+        again_.assign(records_.size(), static_cast<unsigned char>(irregular_));
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const Record& record = records_[i];
             const std::size_t first = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
                 return records_[j].hash == record.hash && records_[j].description == record.description;
             });
             if (first == npos) {
-                again_[i] = again_[i] || !record.quickPass;
+                again_[i] |= static_cast<unsigned char>(!record.quickPass);
                 continue;
             }
             add(ProblemKind::DuplicateCheat, record.line, record.description,
                 "An earlier cheat of this game on line " + std::to_string(records_[first].line)
                     + " has the same description, so this one cannot be selected.");
             // The first of the two may be read together with the second.
-            again_[first] = true;
-            again_[i] = false;
+            again_[first] = 1;
+            again_[i] = 0;
         }
         for (std::size_t i = 0; i < records_.size(); ++i) {
             if (again_[i])
