@@ -80,7 +80,7 @@ namespace {
         return field.find(format::kCrLf) != std::string_view::npos;
     }
 
-    // Stage 1.
+    // The game's title: required, no "#" and no tab.
     std::optional<Rejection> checkTitle(std::string& title)
     {
         trimInPlace(title);
@@ -93,7 +93,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stage 2: the region test runs before the format test.
+    // The game's id: the region test runs before the format test.
     std::optional<Rejection> checkId(std::string& id)
     {
         trimInPlace(id);
@@ -109,7 +109,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stage 3.
+    // The cheat's description.
     std::optional<Rejection> checkDescription(std::string& description)
     {
         constexpr char kAcuteAccent = '\xB4';
@@ -126,7 +126,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stage 4: the comment is written as "." and the comment, so "end" in any letter case would
+    // The comment is written as "." and the comment, so "end" in any letter case would
     // become the end line, and every game after it would be lost at the next load.
     std::optional<Rejection> checkComment(std::string& comment)
     {
@@ -139,7 +139,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stage 5b: each line completely (characters, length, opcode) before the next.
+    // The code lines, each completely (characters, length, opcode) before the next.
     std::optional<Rejection> checkCodeLines(std::string_view codes, int& codeLines)
     {
         std::string buffer;
@@ -174,7 +174,8 @@ namespace {
         return text;
     }
 
-    // Stage 7. Value lengths of value lines are compared only for a cheat; range lengths always.
+    // The extension lines. Value lengths of value lines are compared only for a cheat; range
+    // lengths always.
     std::optional<Rejection> checkExtensionLines(
         std::string_view extensions, int wildCards, bool isCheat, int& extensionLines)
     {

@@ -172,7 +172,7 @@ std::vector<Case> cases()
         { "title of a tab only", with(cheat(), [](F f) { f.title = " \t "; }), kTitleChars, EntryField::GameName },
         { "title with blanks around it", with(cheat(), [](F f) { f.title = "  Crash  "; }), "", EntryField::None },
 
-        // Stage 2: game id.
+        // The game id.
         { "id empty", with(cheat(), [](F f) { f.id = ""; }), kIdRequired, EntryField::ID },
         { "id of blanks only", with(cheat(), [](F f) { f.id = "    "; }), kIdRequired, EntryField::ID },
         { "id without region", with(cheat(), [](F f) { f.id = "SLXX-00000"; }), kIdRegion, EntryField::ID },
@@ -191,7 +191,7 @@ std::vector<Case> cases()
         { "id with a tab after it is not trimmed", with(cheat(), [](F f) { f.id = "SLES-01234\t"; }), kIdFormat,
             EntryField::ID },
 
-        // Stage 3: description.
+        // The description.
         { "description empty", with(cheat(), [](F f) { f.description = ""; }), kDescriptionRequired,
             EntryField::Description },
         { "description of blanks only", with(cheat(), [](F f) { f.description = "  "; }), kDescriptionRequired,
@@ -213,7 +213,7 @@ std::vector<Case> cases()
         { "slash checked before accents", with(cheat(), [](F f) { f.description = "a/b`c"; }), kDescriptionSlash,
             EntryField::Description },
 
-        // Stage 4: no rule for the comment.
+        // The comment: only "end" and line breaks are refused.
         { "comment with a tab, slash and accents", with(cheat(), [](F f) { f.comment = "\tby me/you `\xB4#"; }), "",
             EntryField::None },
 
@@ -341,7 +341,7 @@ std::vector<Case> cases()
                 }),
             "", EntryField::None },
 
-        // Stage order across Parts.
+        // The order of the checks: the first broken rule wins.
         { "title before id",
             with(cheat(),
                 [](F f) {
