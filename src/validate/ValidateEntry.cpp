@@ -223,7 +223,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stages 3 to 9: everything after the game's title and id.
+    // The checks of the cheat itself: everything after the game's title and id.
     std::optional<Rejection> checkCheat(EntryFields& f)
     {
         if (auto r = checkDescription(f.description))
@@ -263,7 +263,7 @@ namespace {
         return std::nullopt;
     }
 
-    // Stages 1 to 9; trims the fields of the stages it reaches.
+    // Every check in order, the first broken rule winning; trims the fields of the checks it reaches.
     std::optional<Rejection> check(EntryFields& f)
     {
         if (auto r = checkTitle(f.title))

@@ -25,8 +25,8 @@ struct EntryValidation {
 // its boxes whatever the outcome, since the trimming stays.
 EntryValidation validateEntry(const EntryFields& entry);
 
-// The same stages split in two, for checking a whole database, where a game's title and id are
-// checked once for all of its cheats: stages 1 and 2 (title and id), and stages 3 to 9 (the rest).
+// The same checks split in two, for checking a whole database, where a game's title and id are
+// checked once for all of its cheats: the title and id, and then everything else.
 EntryValidation validateGame(const EntryFields& entry);
 EntryValidation validateCheat(const EntryFields& entry);
 
