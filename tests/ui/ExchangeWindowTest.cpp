@@ -43,12 +43,6 @@ const QByteArray kDuckStation = QByteArrayLiteral("; [ Quest Game (USA) (2001) (
                                                   "#Go Fast\n"
                                                   "80033333 0003\n");
 
-QByteArray flatText(const Editor& e)
-{
-    const std::string text = e.window->document().flatText();
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 QStringList rowTexts(const QTreeWidgetItem* item)
 {
     return { item->text(0), item->text(1) };

@@ -61,11 +61,6 @@ bool updateFirstCheat(const Editor& e, const QString& codes)
     return watch.seen().empty() && e.window->isModified();
 }
 
-QByteArray flat(const Editor& e)
-{
-    return QByteArray::fromStdString(e.window->document().flatText());
-}
-
 bool failEveryWrite(QSaveFile&, std::string_view)
 {
     return false;
@@ -120,7 +115,7 @@ private slots:
         QCOMPARE(readFile(favoritesPath(e)), after);
         QVERIFY(watch.seen().empty());
         QVERIFY(!e.window->isModified());
-        QCOMPARE(flat(e), kDatabase);
+        QCOMPARE(flatText(e), kDatabase);
         QCOMPARE(e.list("lstGames").currentText(), game);
 
         // Adding twice gives two copies.
@@ -170,7 +165,7 @@ private slots:
         QCOMPARE(readFile(favoritesPath(e)), kDatabase);
         QCOMPARE(e.window->currentPath(), path);
         QCOMPARE(e.list("lstGames").texts(), favoriteGames);
-        QCOMPARE(flat(e), swapped);
+        QCOMPARE(flatText(e), swapped);
 
         triggerAction(e.window.get(), "mnuEditSwitch");
         QCOMPARE(readFile(e.path()), kDatabase);
@@ -230,7 +225,7 @@ private slots:
         QVERIFY(writeFile(favoritesPath(e), kFavorites));
         QVERIFY(selectGame(e, QStringLiteral("First Game")));
         QVERIFY(updateFirstCheat(e, QStringLiteral("80000009 0009")));
-        const QByteArray edited = flat(e);
+        const QByteArray edited = flatText(e);
         // An empty file at the current path sends the save to the save dialog.
         const QByteArray onDisk = cancelled ? QByteArray("") : kDatabase;
         QVERIFY(writeFile(e.path(), onDisk));
@@ -247,7 +242,7 @@ private slots:
         QCOMPARE(readFile(e.path()), onDisk);
         QCOMPARE(readFile(favoritesPath(e)), kFavorites);
         QVERIFY(e.window->isModified());
-        QCOMPARE(flat(e), edited);
+        QCOMPARE(flatText(e), edited);
         QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("First Game"));
     }
 

@@ -62,12 +62,6 @@ QByteArray insertedAfter(const QByteArray& text, const QByteArray& anchor, const
     return replaced(text, anchor, anchor + part);
 }
 
-QByteArray flatText(const Editor& e)
-{
-    const std::string text = e.window->document().flatText();
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 bool selectRow(const List& list, const QString& text)
 {
     const int row = list.find(text);

@@ -17,25 +17,10 @@ using namespace zamtest;
 
 namespace {
 
-const QByteArray kTwoGames = QByteArrayLiteral(";Two games\r\n"
-                                               "#First Game#SLUS-00001\r\n"
-                                               "\"Alpha\r\n"
-                                               "80000001 0001\r\n"
-                                               "\"Beta\r\n"
-                                               "80000002 0002\r\n"
-                                               "#Second Game#SLES-00002\r\n"
-                                               "\"Gamma\r\n"
-                                               "80000003 0003\r\n"
-                                               ".end\r\n");
 const QByteArray kOtherProgram = QByteArrayLiteral("#Other Game#SLUS-00009\r\n"
                                                    "\"Delta\r\n"
                                                    "80000009 0009\r\n"
                                                    ".end\r\n");
-
-QByteArray flat(const Editor& e)
-{
-    return QByteArray::fromStdString(e.window->document().flatText());
-}
 
 bool select(const Editor& e, const QString& game, const QString& cheat = {})
 {
@@ -159,7 +144,7 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
     QFETCH(bool, copy);
     QFETCH(QMessageBox::StandardButton, answer);
 
-    Editor e(kTwoGames, false);
+    Editor e(kTwoGamesThreeCheats, false);
     setFileTime(e.path(), QDateTime::currentDateTime().addSecs(-60));
     zam::RecoveryFile recovery(e.path());
     if (copy)
@@ -178,7 +163,7 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
         QVERIFY(seen[1].text.endsWith(QStringLiteral(" were found. Restore them?")));
         QCOMPARE(seen[1].title, formZAMEditor::caption());
     }
-    QCOMPARE(flat(e), restored ? kOtherProgram : kTwoGames);
+    QCOMPARE(flatText(e), restored ? kOtherProgram : kTwoGamesThreeCheats);
     QCOMPARE(e.window->isModified(), restored);
     QCOMPARE(e.window->currentPath(), e.path());
     const QStringList listed = restored ? QStringList { QStringLiteral("Other Game") }
@@ -186,16 +171,16 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
     QCOMPARE(e.list("lstGames").texts(), listed);
     // A declined copy is gone; a restored one stays until the changes are saved.
     QCOMPARE(recoveryCopy(e.path()).has_value(), restored);
-    QCOMPARE(readFile(e.path()), kTwoGames);
+    QCOMPARE(readFile(e.path()), kTwoGamesThreeCheats);
 }
 
 // The first edit is copied at once; later ones wait for the interval, except that a question
 // writes them before it is shown.
 void SafetyWindowTest::editsWriteCopyAndQuestionsFlushIt()
 {
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("one")));
-    const QByteArray first = flat(e);
+    const QByteArray first = flatText(e);
     QTRY_COMPARE(recoveryCopy(e.path()).value_or(QByteArray()), first);
     QVERIFY(QFileInfo(zam::RecoveryFile(e.path()).copyPath()).absolutePath() != QFileInfo(e.path()).absolutePath());
 
@@ -210,13 +195,13 @@ void SafetyWindowTest::editsWriteCopyAndQuestionsFlushIt()
         triggerAction(e.window.get(), "mnuEditDelete");
         QCOMPARE(int(watch.seen().size()), 1);
     }
-    QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flat(e));
-    QVERIFY(flat(e).contains(".two\r\n"));
+    QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flatText(e));
+    QVERIFY(flatText(e).contains(".two\r\n"));
     QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("First Game"));
     QCOMPARE(e.list("lstCheats").currentText(), QStringLiteral("Beta"));
     QCOMPARE(e.get<QLineEdit>("txtComments")->text(), QStringLiteral("still typing"));
     QCOMPARE(e.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Beta"));
-    QCOMPARE(readFile(e.path()), kTwoGames);
+    QCOMPARE(readFile(e.path()), kTwoGamesThreeCheats);
 }
 
 void SafetyWindowTest::copyGoesWithCleanExitOrSave_data()
@@ -236,7 +221,7 @@ void SafetyWindowTest::copyGoesWithCleanExitOrSave()
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, copyLeft);
 
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("kept?")));
     QTRY_VERIFY(recoveryCopy(e.path()).has_value());
     ModalWatch watch({ ModalWatch::button(answer) });
@@ -307,7 +292,7 @@ void SafetyWindowTest::textThatIsNotCrLf()
     QFETCH(QString, message);
     QFETCH(bool, loaded);
 
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     const QString other = e.dir.filePath(QStringLiteral("other.inf"));
     QVERIFY(writeFile(other, file));
     ModalWatch watch({ ModalWatch::file(other), ModalWatch::button(answer) });
@@ -315,7 +300,8 @@ void SafetyWindowTest::textThatIsNotCrLf()
     QCOMPARE(int(watch.seen().size()), 2);
     QCOMPARE(watch.seen()[1].text, QDir::toNativeSeparators(other) + message);
 
-    QCOMPARE(flat(e), loaded ? QByteArray::fromStdString(zam::lfToCrLf(zamtest::bytes(file))) : kTwoGames);
+    QCOMPARE(
+        flatText(e), loaded ? QByteArray::fromStdString(zam::lfToCrLf(zamtest::bytes(file))) : kTwoGamesThreeCheats);
     QCOMPARE(e.window->currentPath(), loaded ? other : e.path());
     QCOMPARE(e.window->isModified(), loaded);
     QCOMPARE(e.list("lstGames").count(), loaded ? 1 : 2);
@@ -326,7 +312,7 @@ void SafetyWindowTest::textThatIsNotCrLf()
     ModalWatch saving;
     triggerAction(e.window.get(), "mnuFileSave");
     QVERIFY2(saving.seen().empty(), qPrintable(describe(saving.seen())));
-    QCOMPARE(readFile(other), flat(e));
+    QCOMPARE(readFile(other), flatText(e));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,9 +348,9 @@ void SafetyWindowTest::outsideChangeBeforeSave()
     QFETCH(QString, onDisk);
     QFETCH(QString, inEditor);
 
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("mine")));
-    const QByteArray edited = flat(e);
+    const QByteArray edited = flatText(e);
     if (outside)
         writeFromOutside(e.path(), kOtherProgram);
 
@@ -377,24 +363,24 @@ void SafetyWindowTest::outsideChangeBeforeSave()
         QCOMPARE(watch.seen()[0].title, formZAMEditor::caption());
     }
     QCOMPARE(readFile(e.path()), onDisk == QLatin1String("editor") ? edited : kOtherProgram);
-    QCOMPARE(flat(e), inEditor == QLatin1String("edited") ? edited : kOtherProgram);
+    QCOMPARE(flatText(e), inEditor == QLatin1String("edited") ? edited : kOtherProgram);
     QCOMPARE(e.window->isModified(), inEditor == QLatin1String("edited") && onDisk != QLatin1String("editor"));
 
     // After the editor's own save or reload the file is known again: saving asks nothing.
-    if (readFile(e.path()) == flat(e)) {
+    if (readFile(e.path()) == flatText(e)) {
         const QString game = e.list("lstGames").text(0);
         QVERIFY(select(e, game));
         QVERIFY(updateComment(e, game, e.list("lstCheats").text(0), QStringLiteral("again")));
         ModalWatch again;
         triggerAction(e.window.get(), "mnuFileSave");
         QVERIFY2(again.seen().empty(), qPrintable(describe(again.seen())));
-        QCOMPARE(readFile(e.path()), flat(e));
+        QCOMPARE(readFile(e.path()), flatText(e));
     }
 }
 
 void SafetyWindowTest::outsideChangeOnActivation()
 {
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     e.window->show();
     QVERIFY(activate(e.window.get()));
     // Another window takes the activation and goes away again. True when the editor is active
@@ -427,7 +413,7 @@ void SafetyWindowTest::outsideChangeOnActivation()
         QVERIFY(comeBack());
         QCOMPARE(int(watch.seen().size()), 1);
     }
-    QCOMPARE(flat(e), kTwoGames);
+    QCOMPARE(flatText(e), kTwoGamesThreeCheats);
     QByteArray third = kOtherProgram;
     third.replace("Delta", "Zeta");
     writeFromOutside(e.path(), third);
@@ -436,7 +422,7 @@ void SafetyWindowTest::outsideChangeOnActivation()
         comeBack();
         QTRY_COMPARE(int(watch.seen().size()), 1);
     }
-    QCOMPARE(flat(e), third);
+    QCOMPARE(flatText(e), third);
     QVERIFY(!e.window->isModified());
 }
 
@@ -445,7 +431,7 @@ void SafetyWindowTest::outsideChangeOnActivation()
 
 void SafetyWindowTest::updateToTakenDescriptionRefused()
 {
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     e.window->show();
     QVERIFY(activate(e.window.get()));
     QVERIFY(select(e, QStringLiteral("First Game"), QStringLiteral("Beta")));
@@ -456,7 +442,7 @@ void SafetyWindowTest::updateToTakenDescriptionRefused()
     e.get<QPushButton>("btnUpdate")->click();
     QCOMPARE(int(watch.seen().size()), 1);
     QCOMPARE(watch.seen()[0].text, QStringLiteral("A cheat named 'Alpha' already exists in this game."));
-    QCOMPARE(flat(e), kTwoGames);
+    QCOMPARE(flatText(e), kTwoGamesThreeCheats);
     QVERIFY(!e.window->isModified());
     // The box has given the activation back, as a window manager would.
     QVERIFY(activate(e.window.get()));
@@ -512,7 +498,7 @@ void SafetyWindowTest::saveAsAddsExtension()
     QFETCH(int, filter);
     QFETCH(QString, saved);
 
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     const QString folder = e.dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(folder));
     // The question about creating the file comes from inside the dialog's own accept.

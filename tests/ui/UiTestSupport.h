@@ -213,6 +213,25 @@ public:
     std::unique_ptr<formZAMEditor> window;
 };
 
+// The editor's whole text as it stands, unsaved edits included.
+inline QByteArray flatText(const Editor& e)
+{
+    return QByteArray::fromStdString(e.window->document().flatText());
+}
+
+// Two games, three plain cheats and the end line: the smallest database that has another game to
+// switch to.
+inline const QByteArray kTwoGamesThreeCheats = QByteArrayLiteral(";Two games\r\n"
+                                                                 "#First Game#SLUS-00001\r\n"
+                                                                 "\"Alpha\r\n"
+                                                                 "80000001 0001\r\n"
+                                                                 "\"Beta\r\n"
+                                                                 "80000002 0002\r\n"
+                                                                 "#Second Game#SLES-00002\r\n"
+                                                                 "\"Gamma\r\n"
+                                                                 "80000003 0003\r\n"
+                                                                 ".end\r\n");
+
 inline QByteArray sampleDatabase()
 {
     return readFile(examplesDir() + QStringLiteral("/codelist.inf"));

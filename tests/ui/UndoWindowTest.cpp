@@ -14,22 +14,6 @@ using namespace zamtest;
 
 namespace {
 
-const QByteArray kTwoGames = QByteArrayLiteral(";Two games\r\n"
-                                               "#First Game#SLUS-00001\r\n"
-                                               "\"Alpha\r\n"
-                                               "80000001 0001\r\n"
-                                               "\"Beta\r\n"
-                                               "80000002 0002\r\n"
-                                               "#Second Game#SLES-00002\r\n"
-                                               "\"Gamma\r\n"
-                                               "80000003 0003\r\n"
-                                               ".end\r\n");
-
-QByteArray flat(const Editor& e)
-{
-    return QByteArray::fromStdString(e.window->document().flatText());
-}
-
 QString describe(const std::vector<ModalWatch::Seen>& seen)
 {
     QStringList out;
@@ -92,19 +76,19 @@ struct Edits {
 
     template <typename Click> bool quiet(Click click)
     {
-        const QByteArray before = flat(e);
+        const QByteArray before = flatText(e);
         ModalWatch watch;
         click();
         if (!watch.seen().empty())
             qWarning("unexpected box: %s", qPrintable(describe(watch.seen())));
-        return watch.seen().empty() && flat(e) != before;
+        return watch.seen().empty() && flatText(e) != before;
     }
     template <typename Click> bool confirmed(Click click)
     {
-        const QByteArray before = flat(e);
+        const QByteArray before = flatText(e);
         ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
         click();
-        return watch.seen().size() == 1 && flat(e) != before;
+        return watch.seen().size() == 1 && flatText(e) != before;
     }
 };
 
@@ -187,14 +171,14 @@ void UndoWindowTest::randomEditsUndoneAndRedoneByteForByte()
         }
         ++made;
     }
-    const QByteArray edited = flat(e);
+    const QByteArray edited = flatText(e);
     QVERIFY(e.window->isModified());
 
     QCOMPARE(undoAll(e), made);
-    QVERIFY(flat(e) == real);
+    QVERIFY(flatText(e) == real);
     QVERIFY(!e.window->isModified());
     QCOMPARE(redoAll(e), made);
-    QVERIFY(flat(e) == edited);
+    QVERIFY(flatText(e) == edited);
     QVERIFY(e.window->isModified());
 }
 
@@ -219,7 +203,7 @@ void UndoWindowTest::menuItemsNameTheStep()
     QFETCH(QString, edit);
     QFETCH(QString, name);
 
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     Edits edits { e };
     QAction* undo = action(e, "mnuEditUndo");
     QAction* redo = action(e, "mnuEditRedo");
@@ -242,11 +226,11 @@ void UndoWindowTest::menuItemsNameTheStep()
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
     undo->trigger();
-    QCOMPARE(flat(e), kTwoGames);
+    QCOMPARE(flatText(e), kTwoGamesThreeCheats);
     QCOMPARE(redo->text(), QStringLiteral("Redo ") + name);
     QVERIFY(!undo->isEnabled());
     redo->trigger();
-    QVERIFY(flat(e) != kTwoGames);
+    QVERIFY(flatText(e) != kTwoGamesThreeCheats);
     QCOMPARE(undo->text(), QStringLiteral("Undo ") + name);
 
     // After the fixed items of the Edit menu, behind a separator, with their keys.
@@ -264,7 +248,7 @@ void UndoWindowTest::menuItemsNameTheStep()
 // whatever is selected meanwhile.
 void UndoWindowTest::undoSelectsGameAndCheat()
 {
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     Edits edits { e };
     const List games = e.list("lstGames");
     const List cheats = e.list("lstCheats");
@@ -305,7 +289,7 @@ void UndoWindowTest::undoSelectsGameAndCheat()
 
 void UndoWindowTest::unsavedMarkFollowsSavePoint()
 {
-    Editor e(kTwoGames);
+    Editor e(kTwoGamesThreeCheats);
     Edits edits { e };
     QAction* undo = action(e, "mnuEditUndo");
     QAction* redo = action(e, "mnuEditRedo");
@@ -328,13 +312,13 @@ void UndoWindowTest::unsavedMarkFollowsSavePoint()
     QVERIFY(e.window->isModified());
     undo->trigger();
     QVERIFY(!e.window->isModified());
-    QCOMPARE(flat(e), saved);
+    QCOMPARE(flatText(e), saved);
     undo->trigger();
     QVERIFY(e.window->isModified());
-    QCOMPARE(flat(e), kTwoGames);
+    QCOMPARE(flatText(e), kTwoGamesThreeCheats);
     redo->trigger();
     QVERIFY(!e.window->isModified());
-    QCOMPARE(flat(e), saved);
+    QCOMPARE(flatText(e), saved);
 
     // A new load starts without steps.
     ModalWatch watch({ ModalWatch::file(e.path()) });
