@@ -17,23 +17,24 @@
 namespace {
 
 struct Line {
-    std::size_t begin, end; // end: where its CR LF starts
+    std::size_t begin, end; // end: where its CR LF starts, or the end of the text
+    std::size_t after; // where the next line starts
 };
 
-// Complete lines only: whatever follows the last CR LF is never a line.
+// A last line without CR LF is a line like any other; a text that ends with CR LF has no empty
+// line after it.
 std::vector<Line> plainLines(std::string_view text)
 {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    for (;;) {
+    for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = begin;
-        while (end + 1 < text.size() && !(text[end] == '\r' && text[end + 1] == '\n'))
+        while (end < text.size() && !(text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'))
             ++end;
-        if (end + 1 >= text.size())
-            return lines;
-        lines.push_back({ begin, end });
-        begin = end + 2;
+        const std::size_t after = end == text.size() ? end : end + 2;
+        lines.push_back({ begin, end, after });
+        begin = after;
     }
+    return lines;
 }
 
 bool plainIsEndLine(std::string_view line)
@@ -98,7 +99,7 @@ struct PlainReading {
     }
 
     // Byte bounds of the block whose header is line h: up to the next header or end line, else
-    // through the last CR LF of the text.
+    // to the end of the text.
     std::pair<std::size_t, std::size_t> block(std::size_t h) const
     {
         for (std::size_t i = h + 1; i < lines.size(); ++i) {
@@ -106,7 +107,7 @@ struct PlainReading {
             if ((!l.empty() && l[0] == '#') || plainIsEndLine(l))
                 return { lines[h].begin, lines[i].begin };
         }
-        return { lines[h].begin, lines.back().end + 2 };
+        return { lines[h].begin, text.size() };
     }
 
     std::vector<std::string> cheats(std::size_t h) const
@@ -158,16 +159,25 @@ void checkGame(std::string_view text, const PlainReading& plain, const PlainGame
     for (std::size_t i = 0; i < listed.size(); ++i)
         FUZZ_CHECK(listed[i].description == expected[i]);
 
-    // Take the block, change it, store it: only the block's bytes change.
+    // Take the block, change it, store it: only the block's bytes change. A block that is the last
+    // line of the text gets its CR LF before a record, as placing a record gives it.
+    const std::string added
+        = std::string(block.ends_with("\r\n") || block.empty() ? "" : "\r\n") + "\"Fuzzed\r\n80000000 0001\r\n";
     zam::Database db;
     db.text = std::string(text);
     FUZZ_CHECK(zam::takeGameBlock(db, game.key));
     FUZZ_CHECK(db.workingCopy == block);
-    db.workingCopy += "\"Fuzzed\r\n80000000 0001\r\n";
+    db.workingCopy += added;
     db.modified = true;
     FUZZ_CHECK(zam::storeGameBlock(db));
-    FUZZ_CHECK(
-        db.text == std::string(text.substr(0, end)) + "\"Fuzzed\r\n80000000 0001\r\n" + std::string(text.substr(end)));
+    FUZZ_CHECK(db.text == std::string(text.substr(0, end)) + added + std::string(text.substr(end)));
+    // The new record is listed after the block's own records, whatever its last line was.
+    std::vector<std::string> withRecord = expected;
+    withRecord.push_back("Fuzzed");
+    const std::vector<zam::CheatEntry> relisted = zam::listCheats(db.workingCopy);
+    FUZZ_CHECK(relisted.size() == withRecord.size());
+    for (std::size_t i = 0; i < relisted.size(); ++i)
+        FUZZ_CHECK(relisted[i].description == withRecord[i]);
 }
 
 void checkNewGame(std::string_view text, const PlainReading& plain)
@@ -186,11 +196,12 @@ void checkNewGame(std::string_view text, const PlainReading& plain)
     else
         expected.insert(at, "#" + key + "\r\n");
     FUZZ_CHECK(db.text == expected);
-    // The new game is found where its header was put. (Text after the last CR LF becomes a line
-    // when the header has to be appended behind it, so the games are counted afresh.)
+    // The new game is found where its header was put, behind the CR LF that an unfinished last
+    // line gets; the games are counted afresh.
     FUZZ_CHECK(
         zam::findGame(db.text, key) == (at == text.size() && !text.empty() && !text.ends_with("\r\n") ? at + 2 : at));
     FUZZ_CHECK(zam::listGames(db.text, "").seen == PlainReading(db.text).games.size());
+    FUZZ_CHECK(PlainReading(db.text).games.size() == plain.games.size() + 1);
 }
 
 void checkEndLine(std::string_view text)
@@ -204,6 +215,14 @@ void checkEndLine(std::string_view text)
     FUZZ_CHECK(saved.size() - text.size() <= 8);
     if (text.size() >= 8 && zam::equalsNoCase(text.substr(text.size() - 8), "\r\n.end\r\n"))
         FUZZ_CHECK(saved == text);
+    // Every line of the text is a line of the saved text, the last one with its CR LF now; an end
+    // line comes after them unless the last line was one.
+    const PlainReading before(text), after(saved);
+    // (An empty text becomes CR LF ".end" CR LF: two lines.)
+    FUZZ_CHECK(after.lines.size() >= before.lines.size()
+        && after.lines.size() <= before.lines.size() + (text.empty() ? 2 : 1));
+    for (std::size_t i = 0; i < before.lines.size(); ++i)
+        FUZZ_CHECK(after.line(i) == before.line(i));
 }
 
 } // namespace

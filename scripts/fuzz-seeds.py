@@ -19,10 +19,10 @@ MAX_PER_DATABASE = 300
 MAX_HTML_PER_DATABASE = 60
 
 
-def complete_lines(text):
-    """The lines up to the last CR LF; what follows it is never a line."""
-    end = text.rfind(CRLF)
-    return [] if end < 0 else text[:end].split(CRLF)
+def text_lines(text):
+    """The lines of the text, split at CR LF; a last line without CR LF is a line too."""
+    lines = text.split(CRLF)
+    return lines[:-1] if lines[-1] == b"" else lines
 
 
 def game_blocks(lines):
@@ -109,7 +109,7 @@ def write(folder, seed):
 def cut(database, out):
     with open(database, "rb") as f:
         text = f.read()
-    lines = complete_lines(text)
+    lines = text_lines(text)
     blocks = game_blocks(lines)
     if not blocks:
         return

@@ -19,7 +19,7 @@ struct GameListing {
 using GameProgress = std::function<void(std::size_t seen)>;
 
 // Lists the games whose whole header line contains the filter (any letter case); an empty filter
-// lists every game. Only complete lines count.
+// lists every game. A last line without CR LF counts like any other.
 GameListing listGames(std::string_view text, std::string_view filter, const GameProgress& progress = {});
 
 // "N games listed" or "N of M games listed".

@@ -29,9 +29,8 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
         return fields;
     fields.gameFound = true;
 
-    // findGame only answers a whole line, so the header's CR LF is there.
     const std::size_t first = lineAfter(workingCopy, header);
-    const GameHeader game = splitHeaderLine(workingCopy.substr(header, first - 2 - header));
+    const GameHeader game = splitHeaderLine(workingCopy.substr(header, lineEnd(workingCopy, header) - header));
     fields.title = game.title;
     fields.id = game.id;
 

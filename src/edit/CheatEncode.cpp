@@ -180,7 +180,9 @@ Placement placeRecord(
         workingCopy.insert(std::min(removalPosition, workingCopy.size()), record);
         return Placement::InPlace;
     }
-    // findGame only answers a whole line, so the header's CR LF is there.
+    // A header that is the last line gets its CR LF, so that the record starts a line of its own.
+    if (lineEnd(workingCopy, header) == workingCopy.size())
+        workingCopy.append(format::kCrLf);
     workingCopy.insert(lineAfter(workingCopy, header), record);
     return Placement::First;
 }

@@ -92,7 +92,7 @@ struct Removal {
 // Cuts the record with this description out of the working copy, with every line up to the next
 // description line, header line or end line (comment, codes, extensions, remarks, blanks). Of two
 // directly adjacent records with the same description the second is cut. A record that runs to
-// the end of the working copy takes all of it, text after the last CR LF included.
+// the end of the working copy takes all of it, a last line without CR LF included.
 Removal removeCheatText(std::string& workingCopy, std::string_view key, std::string_view description);
 
 enum class Placement { InPlace, First, NewGame };

@@ -1,8 +1,7 @@
 // The loaded database as a sequence of pieces: the leading lines, then each game block with the
-// bytes that follow it up to the next header line (its gap: an end line and what comes after it,
-// or an unfinished last line). An unedited piece is a view into the loaded file; an edited one
-// owns its bytes. Every change is made by re-reading the changed stretch of text as the flat text
-// would be read, so the pieces always cut the text where its own lines say.
+// bytes that follow it up to the next header line (its gap: an end line and what comes after it). An unedited piece is
+// a view into the loaded file; an edited one owns its bytes. Every change is made by re-reading the changed stretch of
+// text as the flat text would be read, so the pieces always cut the text where its own lines say.
 #include "edit/Document.h"
 
 #include "store/Bytes.h"
@@ -44,7 +43,7 @@ namespace {
     };
 
     struct Game {
-        Piece block; // the header line up to the next header line, the end line or the last CR LF
+        Piece block; // the header line up to the next header line, the end line or the end of the text
         Piece gap; // from there up to the next header line
         std::string_view header; // the header line, in the loaded file or in ownHeader
         std::string_view lowerHeader; // the same in small letters, for the game list's filter
@@ -259,11 +258,6 @@ namespace {
         return out;
     }
 
-    bool startsWithHeaderLine(std::string_view text)
-    {
-        return isHeaderLine(text) && text.find(format::kCrLf) != npos;
-    }
-
     std::string_view firstLine(std::string_view text)
     {
         return text.substr(0, text.find(format::kCrLf));
@@ -349,7 +343,7 @@ struct Document::Impl {
     // so that references to it stay valid; a game being deleted never takes another's place.
     void resplit(std::size_t first, std::size_t last, bool withLead, std::string text, const Game* deleted = nullptr)
     {
-        if (!withLead && !startsWithHeaderLine(text)) {
+        if (!withLead && !isHeaderLine(text)) {
             if (first > 0) {
                 --first;
                 const Game& before = *games[first];
@@ -490,15 +484,9 @@ struct Document::Impl {
     // Makes the text end with CR LF ".end" CR LF, appending what is missing of it.
     void ensureEndTail()
     {
-        const std::string_view endTail = format::kEndTail;
-        const std::string last = tail(endTail.size());
-        if (last.size() == endTail.size() && equalsNoCase(last, endTail))
-            return;
-        std::string missing;
-        if (!last.ends_with(format::kCrLf))
-            missing.append(format::kCrLf);
-        missing.append(format::kEndLine).append(format::kCrLf);
-        append(missing);
+        const std::string missing = missingEndTail(tail(format::kEndTail.size()));
+        if (!missing.empty())
+            append(missing);
     }
 
     // Stores the working copy back, replays a step and selects its game.
@@ -889,6 +877,10 @@ void Document::prepareSave()
 {
     d->store();
     d->ensureEndTail();
+    // A last line without CR LF has just got one: the working copy takes it too, or storing the
+    // copy back would take it away again and join that line to the end line.
+    if (!d->currentKey.empty() && !d->workingCopy.empty())
+        d->takeStoredBlock();
 }
 
 bool Document::writeTo(const ByteSink& sink) const

@@ -163,7 +163,8 @@ public:
     bool redo(const GameEdit& edit);
 
     // --- Saving ----------------------------------------------------------------------------
-    // Stores the working copy back and makes the text end with CR LF ".end" CR LF.
+    // Stores the working copy back and makes the text end with CR LF ".end" CR LF; a last line
+    // without CR LF gets one, in the text and in the working copy.
     void prepareSave();
     // Hands the whole text to the sink in file order, piece by piece, without building a second
     // copy of it. False when the sink refused a piece.

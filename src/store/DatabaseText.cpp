@@ -9,16 +9,12 @@ namespace zam {
 
 bool LineScanner::next()
 {
-    if (next_ > text_.size())
+    if (next_ >= text_.size())
         return false;
-    const std::size_t crlf = text_.find(format::kCrLf, next_);
-    if (crlf == npos) {
-        next_ = text_.size() + 1;
-        return false;
-    }
     begin_ = next_;
-    end_ = crlf;
-    next_ = crlf + 2;
+    end_ = lineEnd(text_, begin_);
+    after_ = end_ == text_.size() ? end_ : end_ + 2;
+    next_ = after_;
     return true;
 }
 
@@ -58,18 +54,27 @@ std::string normalizeGameId(std::string_view id)
 
 namespace {
 
+    bool startsLine(std::string_view text, std::size_t at)
+    {
+        return at == 0 || (at >= 2 && text.substr(at - 2, 2) == format::kCrLf);
+    }
+
     // First whole line equal to `line` (which must not contain CR LF), or npos. The search looks for
     // the line with its CR LF and checks what stands before it: header lines start with "#", which is
-    // rare in the text, so this is much quicker than searching for the leading CR LF.
+    // rare in the text, so this is much quicker than searching for the leading CR LF. The last line
+    // may lack its CR LF.
     std::size_t findWholeLine(std::string_view text, std::string_view line)
     {
         std::string needle;
         needle.reserve(line.size() + 2);
         needle.append(line).append(format::kCrLf);
         for (std::size_t at = text.find(needle); at != npos; at = text.find(needle, at + 1)) {
-            if (at == 0 || (at >= 2 && text.substr(at - 2, 2) == format::kCrLf))
+            if (startsLine(text, at))
                 return at;
         }
+        const std::size_t last = text.size() - std::min(text.size(), line.size());
+        if (!line.empty() && text.ends_with(line) && startsLine(text, last))
+            return last;
         return npos;
     }
 
@@ -91,31 +96,25 @@ std::size_t findGame(std::string_view text, std::string_view key)
     return at;
 }
 
-std::size_t lineAfter(std::string_view text, std::size_t pos)
+std::size_t lineEnd(std::string_view text, std::size_t pos)
 {
-    const std::size_t crlf = text.find(format::kCrLf, pos);
-    return crlf == npos ? npos : crlf + 2;
+    return std::min(text.find(format::kCrLf, pos), text.size());
 }
 
-std::size_t endOfCompleteLines(std::string_view text)
+std::size_t lineAfter(std::string_view text, std::size_t pos)
 {
-    const std::size_t crlf = text.rfind(format::kCrLf);
-    return crlf == npos ? 0 : crlf + 2;
+    const std::size_t end = lineEnd(text, pos);
+    return end == text.size() ? end : end + 2;
 }
 
 std::size_t gameBlockEnd(std::string_view text, std::size_t headerPos)
 {
-    const std::size_t first = lineAfter(text, headerPos);
-    if (first == npos)
-        return headerPos;
-    LineScanner lines(text, first);
-    std::size_t end = first;
+    LineScanner lines(text, lineAfter(text, headerPos));
     while (lines.next()) {
         if (endsGameBlock(lines.line()))
             return lines.begin();
-        end = lines.after();
     }
-    return end;
+    return text.size();
 }
 
 std::optional<Span> findGameBlock(std::string_view text, std::string_view key)
@@ -168,14 +167,23 @@ bool endsCheatRecord(std::string_view line)
 
 namespace zam {
 
+std::string missingEndTail(std::string_view lastBytes)
+{
+    const std::string_view endTail = format::kEndTail;
+    std::string missing;
+    if (!lastBytes.ends_with(format::kCrLf))
+        missing.append(format::kCrLf);
+    const std::string now = std::string(lastBytes).append(missing);
+    if (now.size() < endTail.size()
+        || !equalsNoCase(std::string_view(now).substr(now.size() - endTail.size()), endTail))
+        missing.append(format::kEndLine).append(format::kCrLf);
+    return missing;
+}
+
 void ensureEndLine(std::string& text)
 {
-    const std::string_view tail = format::kEndTail;
-    if (text.size() >= tail.size() && equalsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail))
-        return;
-    if (!text.ends_with(format::kCrLf))
-        text.append(format::kCrLf);
-    text.append(format::kEndLine).append(format::kCrLf);
+    const std::size_t n = format::kEndTail.size();
+    text.append(missingEndTail(std::string_view(text).substr(text.size() - std::min(text.size(), n))));
 }
 
 } // namespace zam

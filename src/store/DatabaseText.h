@@ -11,8 +11,9 @@ namespace zam {
 
 inline constexpr std::size_t npos = std::string_view::npos;
 
-// Walks the complete lines of a text: a line is everything up to the next CR LF. Text after the
-// last CR LF is never a line.
+// Walks the lines of a text: a line is everything up to the next CR LF. A last line without one is
+// a line like any other (saving gives it its CR LF); a text that ends with CR LF has no empty line
+// after it.
 class LineScanner {
 public:
     explicit LineScanner(std::string_view text, std::size_t from = 0)
@@ -21,19 +22,20 @@ public:
     {
     }
 
-    // Moves to the next complete line; false when no CR LF is left.
+    // Moves to the next line; false at the end of the text.
     bool next();
 
     std::string_view line() const { return text_.substr(begin_, end_ - begin_); }
     std::size_t begin() const { return begin_; }
-    // Where the line after this one starts (just past its CR LF).
-    std::size_t after() const { return end_ + 2; }
+    // Where the line after this one starts: just past its CR LF, or the end of the text.
+    std::size_t after() const { return after_; }
 
 private:
     std::string_view text_;
     std::size_t next_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    std::size_t after_ = 0;
 };
 
 // The end line ".end", in any letter case.
@@ -72,14 +74,14 @@ std::string normalizeGameId(std::string_view id);
 // and is found by its header "#" + title.
 std::size_t findGame(std::string_view text, std::string_view key);
 
-// Just past the CR LF that ends the line starting at pos, or npos when that line has no CR LF.
+// Where the line starting at pos ends: its CR LF, or the end of the text for a last line without one.
+std::size_t lineEnd(std::string_view text, std::size_t pos);
+
+// Where the line after the one starting at pos starts: just past its CR LF, or the end of the text.
 std::size_t lineAfter(std::string_view text, std::size_t pos);
 
-// Just past the last CR LF of the text (0 when it has none).
-std::size_t endOfCompleteLines(std::string_view text);
-
 // End of the game block whose header line starts at headerPos: the start of the next header
-// line or end line, or just past the last CR LF of the text.
+// line or end line, or the end of the text.
 std::size_t gameBlockEnd(std::string_view text, std::size_t headerPos);
 
 struct Span {
@@ -106,8 +108,12 @@ bool endsCheatRecord(std::string_view line);
 
 namespace zam {
 
-// A saved text always ends with CR LF ".end" CR LF (compared in any letter case); what is missing
-// of it is appended.
+// A saved text always ends with CR LF ".end" CR LF (compared in any letter case). What must be
+// appended to a text that ends with these bytes (its last eight, or all of a shorter text): CR LF for
+// a last line without one, then the end line unless that line was one.
+std::string missingEndTail(std::string_view lastBytes);
+
+// Appends what is missing of the end line.
 void ensureEndLine(std::string& text);
 
 } // namespace zam

@@ -97,16 +97,10 @@ namespace {
     {
         std::size_t cut = workingCopy.size();
         LineScanner lines(workingCopy);
-        bool found = false;
-        while (!found && lines.next()) {
-            if (isEndLine(lines.line())) {
+        while (cut == workingCopy.size() && lines.next()) {
+            if (isEndLine(lines.line()))
                 cut = lines.begin();
-                found = true;
-            }
         }
-        const std::size_t tail = endOfCompleteLines(workingCopy);
-        if (!found && isEndLine(workingCopy.substr(tail)))
-            cut = tail;
 
         std::string block(workingCopy.substr(0, cut));
         if (!block.empty() && !block.ends_with(format::kCrLf))

@@ -49,12 +49,12 @@ TEST(GameList, FiltersOnTheWholeHeaderLine)
     }
 }
 
-TEST(GameList, OnlyCompleteHeaderLinesAreListed)
+TEST(GameList, EveryHeaderLineIsListedTheLastOneWithoutCrLfToo)
 {
     const auto listing = zam::listGames(";r\r\n#No Id\r\n#Last#SLUS-1", "");
-    EXPECT_EQ(listing.titles, std::vector<std::string> { "No Id" });
-    EXPECT_EQ(listing.ids, std::vector<std::string> { "" });
-    EXPECT_EQ(listing.seen, 1u);
+    EXPECT_EQ(listing.titles, (std::vector<std::string> { "No Id", "Last" }));
+    EXPECT_EQ(listing.ids, (std::vector<std::string> { "", "SLUS-1" }));
+    EXPECT_EQ(listing.seen, 2u);
 
     std::vector<std::size_t> progress;
     zam::listGames(kText, "ES-", [&](std::size_t seen) { progress.push_back(seen); });

@@ -214,8 +214,11 @@ namespace {
         c.codes = "80010000 0001\r\n";
         add("a header line ends the record", game + "\"Lives\r\n80010000 0001\r\n#Next#SLES-00002\r\n80010000 0002\r\n",
             key, "Lives", c);
-        add("a last line without CR LF is not read", game + "\"Lives\r\n80010000 0001\r\n80010000 0002", key, "Lives",
-            c);
+        DecodedCheat lastLine = c;
+        lastLine.codes += "80010000 0002\r\n";
+        add("a last line without CR LF is read", game + "\"Lives\r\n80010000 0001\r\n80010000 0002", key, "Lives",
+            lastLine);
+        add("a header without CR LF", "#Only#SLUS-00001", "Only#SLUS-00001", "Lives", gameFields("Only", "SLUS-00001"));
 
         c = gameFields("Lone Game", "");
         c.recordFound = true;

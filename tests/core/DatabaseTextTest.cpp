@@ -17,18 +17,19 @@ std::vector<std::string> linesOf(std::string_view text)
     return lines;
 }
 
-TEST(LineScan, OnlyLinesEndedByCrLfAreRead)
+TEST(LineScan, LinesEndAtCrLfOrAtTheEndOfTheText)
 {
     struct Case {
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
         { "", {} },
-        { "no line end", {} },
-        { "a\r\nb", { "a" } },
+        { "no line end", { "no line end" } },
+        { "a\r\nb", { "a", "b" } },
         { "a\r\n\r\nb\r\n", { "a", "", "b" } },
         { "lone\rcr\nlf\r\n", { "lone\rcr\nlf" } },
         { "\r\n", { "" } },
+        { "a\r\nb\r", { "a", "b\r" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
@@ -64,8 +65,10 @@ TEST(FindGame, OnlyAWholeHeaderLineCounts)
                              "#Last#SLPS-00003";
     EXPECT_EQ(zam::findGame(text, "Racer#SLUS-00001"), text.rfind("#Racer#SLUS-00001\r\n"));
     EXPECT_EQ(zam::findGame(text, "Other#SLES-00002"), text.find("#Other"));
-    // A header on the last line without CR LF is not a line.
-    EXPECT_EQ(zam::findGame(text, "Last#SLPS-00003"), zam::npos);
+    // The last line is a line without its CR LF too.
+    EXPECT_EQ(zam::findGame(text, "Last#SLPS-00003"), text.find("#Last"));
+    EXPECT_EQ(zam::findGame("#Alone#SLUS-1", "Alone#SLUS-1"), 0u);
+    EXPECT_EQ(zam::findGame("x#Alone#SLUS-1", "Alone#SLUS-1"), zam::npos);
     EXPECT_EQ(zam::findGame(text, "Racer#SLUS-0000"), zam::npos);
     EXPECT_EQ(zam::findGame("#First#SLUS-1\r\n", "First#SLUS-1"), 0u);
 }
@@ -79,7 +82,7 @@ TEST(FindGame, HeaderWithoutSecondHashIsFoundByItsListedKey)
     EXPECT_EQ(text.substr(block->begin, block->size()), "#Loose Title\r\n\"Cheat\r\n80000000 0001\r\n");
 }
 
-TEST(GameBlock, EndsAtNextHeaderEndLineOrLastCrLf)
+TEST(GameBlock, EndsAtNextHeaderEndLineOrTheEndOfTheText)
 {
     struct Case {
         const char* text;
@@ -90,9 +93,11 @@ TEST(GameBlock, EndsAtNextHeaderEndLineOrLastCrLf)
         { "#A#1\r\nx\r\n#B#2\r\ny\r\n", "B#2", "#B#2\r\ny\r\n" },
         { "#A#1\r\nx\r\n.end\r\n", "A#1", "#A#1\r\nx\r\n" },
         { "#A#1\r\nx\r\n.END\r\n", "A#1", "#A#1\r\nx\r\n" },
-        // ".end" without its CR LF is not a line, so the block runs to the last CR LF.
+        // A last line without its CR LF is a line like any other.
         { "#A#1\r\nx\r\n.end", "A#1", "#A#1\r\nx\r\n" },
-        { "#A#1\r\nx\r\ntail", "A#1", "#A#1\r\nx\r\n" },
+        { "#A#1\r\nx\r\ntail", "A#1", "#A#1\r\nx\r\ntail" },
+        { "#A#1", "A#1", "#A#1" },
+        { "#A#1\r\n#B#2", "A#1", "#A#1\r\n" },
         { "#A#1\r\n#B#2\r\n", "A#1", "#A#1\r\n" },
         { "#A#1\r\n.ending\r\n", "A#1", "#A#1\r\n.ending\r\n" },
     };
@@ -134,8 +139,12 @@ TEST(EndLine, SavedTextAlwaysEndsWithIt)
         { "#A#1", "#A#1\r\n.end\r\n" },
         { "#A#1\r\n.end\r\n", "#A#1\r\n.end\r\n" },
         { "#A#1\r\n.END\r\n", "#A#1\r\n.END\r\n" },
-        { "#A#1\r\n.end", "#A#1\r\n.end\r\n.end\r\n" },
+        // An end line without its CR LF gets it, and no second end line.
+        { "#A#1\r\n.end", "#A#1\r\n.end\r\n" },
+        { "#A#1\r\n.End", "#A#1\r\n.End\r\n" },
+        { "#A#1\r\nx.end", "#A#1\r\nx.end\r\n.end\r\n" },
         { ".end\r\n", ".end\r\n.end\r\n" },
+        { ".end", ".end\r\n.end\r\n" },
     };
     for (const auto& c : cases) {
         std::string text = c.before;

@@ -74,6 +74,11 @@ namespace {
         {
             storeGameBlock(db);
             ensureEndLine(db.text);
+            // The working copy is the stored block again, with the CR LF that a last line got.
+            if (!db.currentKey.empty() && !db.workingCopy.empty()) {
+                const auto block = findGameBlock(db.text, db.currentKey);
+                db.workingCopy = block ? db.text.substr(block->begin, block->size()) : std::string();
+            }
         }
         std::string flatText() const
         {
@@ -178,7 +183,7 @@ namespace {
             if (!ref.valid())
                 continue;
             const GameHeader header
-                = splitHeaderLine(std::string_view(flat.db.text).substr(at, lineAfter(flat.db.text, at) - 2 - at));
+                = splitHeaderLine(std::string_view(flat.db.text).substr(at, lineEnd(flat.db.text, at) - at));
             EXPECT_EQ(doc.title(ref), header.title) << key;
             EXPECT_EQ(doc.id(ref), header.id) << key;
         }
@@ -235,9 +240,14 @@ namespace {
                 ";r\r\n#N#1\r\n.end\r\ntail\r\n" },
             { "a new game goes before the first header, after the leading lines", ";r\r\n" + ab,
                 { select("N#1"), write("N#1", "n", "\"n\r\n"), list("US-") }, ";r\r\n#N#1\r\n\"n\r\n" + ab },
-            { "an edit of the last game without end line or final CR LF", ab + "80000000 0002",
+            { "an edit of the record on the last line, without end line or final CR LF", ab + "80000000 0002",
                 { write("B#2", "b", "\"c\r\n"), list(), save() },
-                "#A#1\r\n\"a\r\n80000000 0001\r\n#B#2\r\n\"c\r\n80000000 0002\r\n.end\r\n" },
+                "#A#1\r\n\"a\r\n80000000 0001\r\n#B#2\r\n\"c\r\n.end\r\n" },
+            { "every save keeps a last line that had no CR LF", ab + "80000000 0002",
+                { write("B#2", "", "\"n\r\n"), save(), write("B#2", "n", "\"m\r\n"), save(), list(), save() },
+                "#A#1\r\n\"a\r\n80000000 0001\r\n#B#2\r\n\"m\r\n\"b\r\n80000000 0002\r\n.end\r\n" },
+            { "a header on the last line without CR LF gets its record on a line of its own", "#A#1",
+                { write("A#1", "", "\"a\r\n"), save() }, "#A#1\r\n\"a\r\n.end\r\n" },
             { "the first of two equal headers is found, edited and deleted",
                 "#A#1\r\n\"one\r\n#A#1\r\n\"two\r\n.end\r\n",
                 { write("A#1", "one", "\"uno\r\n"), list(), erase("A#1"), select("A#1") },
@@ -270,8 +280,8 @@ namespace {
                 "#A#1\r\n.END\r\n" },
             { "deleting the only game leaves its end line and trailer, a new game goes before them",
                 "#A#1\r\n\"a\r\n.end\r\n;t\r\n", { erase("A#1"), list(), select("N#1") }, "#N#1\r\n.end\r\n;t\r\n" },
-            { "deleting the last game keeps an unfinished last line", ab + "80000000 0002", { erase("B#2"), list() },
-                "#A#1\r\n\"a\r\n80000000 0001\r\n80000000 0002" },
+            { "deleting the last game takes its last line without CR LF with it", ab + "80000000 0002",
+                { erase("B#2"), list() }, "#A#1\r\n\"a\r\n80000000 0001\r\n" },
         };
         return cases;
     }

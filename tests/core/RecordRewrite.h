@@ -110,9 +110,9 @@ inline bool isInWrittenForm(std::string_view workingCopy, std::size_t begin)
             return false;
         }
     }
-    // A record that runs to the end of the working copy is in written form only when nothing
-    // stands after its last CR LF.
-    return endOfCompleteLines(workingCopy) == workingCopy.size();
+    // A record that runs to the end of the working copy is in written form only when its last line
+    // has its CR LF.
+    return workingCopy.ends_with(format::kCrLf);
 }
 
 } // namespace zam::test_support

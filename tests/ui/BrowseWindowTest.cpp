@@ -428,8 +428,8 @@ void BrowseWindowTest::gameListLineScan_data()
     QTest::addColumn<QStringList>("ids");
 
     QTest::newRow("last header without CR LF")
-        << crlfLines({ "#First#SLUS-00001", "\"A", "80010000 0001" }) + "#Second#SLUS-00002" << QStringList { "First" }
-        << QStringList { "SLUS-00001" };
+        << crlfLines({ "#First#SLUS-00001", "\"A", "80010000 0001" }) + "#Second#SLUS-00002"
+        << QStringList { "First", "Second" } << QStringList { "SLUS-00001", "SLUS-00002" };
     QTest::newRow("header without second hash")
         << crlfLines({ "#Lonely Game", "\"L", "80010000 0001", "#Other#SLES-00002", "\"O", "80010000 0002" })
         << QStringList { "Lonely Game", "Other" } << QStringList { "", "SLES-00002" };
@@ -447,7 +447,8 @@ void BrowseWindowTest::gameListLineScan_data()
     QTest::newRow("hash inside a line starts no game")
         << crlfLines({ "#Game#SLUS-00001", "\"Cheat #2#SLUS-00002", ".#comment" }) << QStringList { "Game" }
         << QStringList { "SLUS-00001" };
-    QTest::newRow("no CR LF at all") << QByteArray("#Game#SLUS-00001") << QStringList {} << QStringList {};
+    QTest::newRow("no CR LF at all") << QByteArray("#Game#SLUS-00001") << QStringList { "Game" }
+                                     << QStringList { "SLUS-00001" };
 }
 
 void BrowseWindowTest::gameListLineScan()
@@ -783,7 +784,7 @@ void BrowseWindowTest::cheatListBounds_data()
         << crlfLines({ "#G#SLUS-00001", "\"A", "80010000 0001", ".END", "\"Ghost", "80010000 0002" }) << 0
         << QStringList { "A" } << QStringList { "A" };
     QTest::newRow("final line without CR LF") << crlfLines({ "#G#SLUS-00001", "\"A", "80010000 0001" }) + "\"Partial"
-                                              << 0 << QStringList { "A" } << QStringList { "A" };
+                                              << 0 << QStringList { "A", "Partial" } << QStringList { "A", "Partial" };
     QTest::newRow("header without second hash lists its own block")
         << crlfLines({ "#First#SLUS-00001", "\"A", "#Lonely", "\"L1", "\"L2", "#Last#SLES-00003", "\"Z" }) << 1
         << QStringList { "L1", "L2" } << QStringList { "L1", "L2" };

@@ -59,6 +59,21 @@ bool addNewCheat(const Editor& e, const QString& game)
     return watch.seen().empty() && e.window->isModified();
 }
 
+// Shows the cheat and clicks Update with these code lines.
+bool updateCodes(const Editor& e, const QString& cheat, const QString& codes)
+{
+    const List cheats = e.list("lstCheats");
+    const int row = cheats.find(cheat);
+    if (row < 0)
+        return false;
+    cheats.setCurrentRow(-1);
+    cheats.setCurrentRow(row);
+    e.get<QPlainTextEdit>("txtCodes")->setPlainText(codes);
+    ModalWatch watch;
+    e.get<QPushButton>("btnUpdate")->click();
+    return watch.seen().empty() && e.window->isModified();
+}
+
 bool deleteGame(const Editor& e, const QString& game)
 {
     if (!selectGame(e, game))
@@ -91,6 +106,8 @@ class SaveWindowTest : public QObject {
 private slots:
     void saveMakesSureOfEndLine_data();
     void saveMakesSureOfEndLine();
+    void everySaveKeepsAnUnfinishedLastLine_data();
+    void everySaveKeepsAnUnfinishedLastLine();
     void saveGoesStraightToCurrentFileAndEditingGoesOn();
     void saveAsCancelledWritesNothing();
     void saveAsToNewFileAsksBeforeCreatingIt();
@@ -116,8 +133,7 @@ void SaveWindowTest::saveMakesSureOfEndLine_data()
     QTest::newRow("ends with CR LF") << kOnlyGame << false << added + ".end\r\n";
     QTest::newRow("last line without CR LF") << kOnlyGame + ";tail" << false << added + ";tail\r\n.end\r\n";
     QTest::newRow("end line in capitals kept") << kOnlyGame + ".END\r\n" << false << added + ".END\r\n";
-    QTest::newRow("end line without CR LF gets a second one")
-        << kOnlyGame + ".end" << false << added + ".end\r\n.end\r\n";
+    QTest::newRow("end line without CR LF gets its CR LF") << kOnlyGame + ".end" << false << added + ".end\r\n";
 }
 
 void SaveWindowTest::saveMakesSureOfEndLine()
@@ -135,6 +151,46 @@ void SaveWindowTest::saveMakesSureOfEndLine()
     QVERIFY(!e.window->isModified());
     // The end line stays in the text until the next load.
     QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), saved);
+}
+
+// A last line without CR LF is a line like any other: its cheat shows it, the first save gives it
+// its CR LF, and later updates and saves of the same game keep it.
+void SaveWindowTest::everySaveKeepsAnUnfinishedLastLine_data()
+{
+    QTest::addColumn<QString>("cheat"); // the cheat updated twice
+    QTest::addColumn<QByteArray>("firstSave");
+    QTest::addColumn<QByteArray>("secondSave");
+
+    const QByteArray head = QByteArrayLiteral("#Only Game#SLUS-00001\r\n\"Alpha\r\n");
+    const QByteArray beta = QByteArrayLiteral("\"Beta\r\n80000002 0002\r\n.end\r\n");
+    QTest::newRow("another cheat of the game")
+        << "Alpha" << head + "80000003 0003\r\n" + beta << head + "80000004 0004\r\n" + beta;
+    const QByteArray alpha = head + QByteArrayLiteral("80000001 0001\r\n\"Beta\r\n");
+    QTest::newRow("the cheat of the last line") << "Beta" << alpha + "80000003 0003\r\n.end\r\n"
+                                                << alpha + "80000004 0004\r\n.end\r\n";
+}
+
+void SaveWindowTest::everySaveKeepsAnUnfinishedLastLine()
+{
+    QFETCH(QString, cheat);
+    QFETCH(QByteArray, firstSave);
+    QFETCH(QByteArray, secondSave);
+
+    Editor e(QByteArrayLiteral("#Only Game#SLUS-00001\r\n\"Alpha\r\n80000001 0001\r\n\"Beta\r\n80000002 0002"));
+    QVERIFY(selectGame(e, QStringLiteral("Only Game")));
+    e.list("lstCheats").setCurrentRow(e.list("lstCheats").find(QStringLiteral("Beta")));
+    QCOMPARE(e.get<QPlainTextEdit>("txtCodes")->toPlainText(), QStringLiteral("80000002 0002\n"));
+
+    const QByteArray saved[] = { firstSave, secondSave };
+    const QString codes[] = { QStringLiteral("80000003 0003"), QStringLiteral("80000004 0004") };
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(updateCodes(e, cheat, codes[round]));
+        ModalWatch watch;
+        triggerAction(e.window.get(), "mnuFileSave");
+        QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
+        QCOMPARE(readFile(e.path()), saved[round]);
+        QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), saved[round]);
+    }
 }
 
 // Save writes to the existing file without a question; the lists and the working copy stay, so
