@@ -1,13 +1,16 @@
 // A game block of arbitrary bytes: every listed record is decoded, composed back and decoded again
-// (the second decoding must equal the first), and Update with unchanged fields must write back
-// exactly the bytes of a record that stands in written form and passes the entry checks.
+// (the second decoding must equal the first), Update with unchanged fields must write back exactly
+// the bytes of a record that stands in written form and passes the entry checks, and the whole-file
+// check reports a record exactly when the window cannot select it or refuses it.
 #include "FuzzCheck.h"
 #include "RecordRewrite.h"
 
 #include "browse/CheatList.h"
 #include "edit/CheatRecord.h"
 #include "store/DatabaseText.h"
+#include "validate/DatabaseCheck.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -84,6 +87,28 @@ void checkRecord(const std::string& block, const std::string& description, bool 
     FUZZ_CHECK(again.validation.valid && again.workingCopy == update.workingCopy);
 }
 
+// The check's verdict on a listed description against the window's: shown (or not) and refused by
+// Update with its fields unchanged (or not). The check may read a record quickly, but never pass one
+// that the window refuses.
+void checkWholeFileCheck(const std::string& block, const std::vector<CheckProblem>& problems, std::size_t blockLines,
+    const std::string& description)
+{
+    const DecodedCheat cheat = decodeCheat(block, kKey, description);
+    // A lone CR or LF in a code or extension line is a line break in the window's box; the check
+    // reads it so, the plain fields here do not.
+    for (const std::string* lines : { &cheat.codes, &cheat.extensions })
+        for (std::size_t at = lines->find_first_of("\r\n"); at != std::string::npos;
+             at = lines->find_first_of("\r\n", at + 2))
+            if (lines->compare(at, 2, "\r\n") != 0)
+                return;
+    const bool refused = !cheat.recordFound || !validateEntry(entryOf(cheat)).valid;
+    bool reported = false;
+    for (const CheckProblem& problem : problems)
+        reported = reported
+            || (problem.kind == ProblemKind::Entry && problem.line <= blockLines && problem.description == description);
+    FUZZ_CHECK(reported == refused);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -95,6 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, int> uses;
     for (const CheatEntry& entry : entries)
         ++uses[entry.description];
+    const std::vector<CheckProblem> problems = checkDatabase(block);
+    // The lines of the game, up to the next header line or end line.
+    const std::string_view game = std::string_view(block).substr(0, gameBlockEnd(block, 0));
+    const std::size_t blockLines = std::size_t(std::count(game.begin(), game.end(), '\n')) + 1;
     std::size_t checked = 0;
     for (const auto& [description, count] : uses) {
         // Found only by the trimmed comparison of decodeCheat when the listed text has no blanks
@@ -104,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++checked > 16)
             break;
         checkRecord(block, description, count == 1);
+        checkWholeFileCheck(block, problems, blockLines, description);
     }
     return 0;
 }

@@ -289,7 +289,7 @@ namespace {
         void closeGame(std::size_t blockEnd);
         void checkRecordAgain(std::string_view block, const Record& record);
         void checkDuplicateGames();
-        void finish(std::size_t completeEnd, std::string_view tail, std::size_t tailLine, std::size_t nextLine);
+        void finish(std::size_t unfinishedLine, std::size_t lastLine);
 
         void add(
             ProblemKind kind, std::size_t line, std::string_view description, std::string message, bool inGame = true)
@@ -311,6 +311,7 @@ namespace {
         std::string_view gameHeader_;
         std::size_t gameLine_ = 0, gameBegin_ = 0;
         bool irregular_ = false; // a line that the quick reading of records cannot vouch for
+        std::size_t hiddenEndLine_ = 0; // the first line that only the decoder reads as the end line
         std::vector<Record> records_;
         std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
         std::vector<unsigned char>
@@ -384,10 +385,13 @@ namespace {
                     "This line ends with LF alone: the editor reads it and the next line as one.");
                 from = lf + 1;
             }
-            if (!complete)
-                return finish(begin, text_.substr(begin), number, lineNumber);
+            if (!complete) {
+                // The last line has no CR LF: the editor reads it as any other line.
+                onLine(text_.substr(begin), number, begin);
+                return finish(number, lineNumber);
+            }
         }
-        finish(size, {}, lineNumber, lineNumber);
+        finish(0, lineNumber);
     }
 
     void Checker::onLine(std::string_view line, std::size_t number, std::size_t begin)
@@ -406,7 +410,7 @@ namespace {
             if (where_ != Where::Lead)
                 where_ = Where::AfterEnd;
             lastEndLine_ = number;
-            afterLastEnd_ = begin + line.size() + format::kCrLf.size();
+            afterLastEnd_ = lineAfter(text_, begin);
             return;
         }
         if (where_ == Where::Block) {
@@ -427,10 +431,14 @@ namespace {
             return;
         }
         const std::string_view trimmed = trimBlanks(line);
-        // The decoder trims a line before it looks at it; the list does not.
-        if (!trimmed.empty() && line.front() == ' '
-            && (isRecordMarker(trimmed.front()) || trimmed.front() == format::kHeader || isEndLine(trimmed)))
-            irregular_ = true;
+        // The decoder trims a line before it looks at it; the list does not. A line such as ".end "
+        // ends the game for the decoder alone, so the cheats listed after it cannot be selected.
+        if (!trimmed.empty() && trimmed.size() != line.size()) {
+            if (isEndLine(trimmed) && hiddenEndLine_ == 0)
+                hiddenEndLine_ = number;
+            if (isRecordMarker(trimmed.front()) || trimmed.front() == format::kHeader || isEndLine(trimmed))
+                irregular_ = true;
+        }
         if (trimmed.empty() || trimmed.front() == format::kRemark)
             return;
         if (!recordOpen_) {
@@ -440,6 +448,10 @@ namespace {
         }
         switch (trimmed.front()) {
         case format::kComment:
+            // The decoder keeps the last comment line of a record; the entry checks' own rule
+            // judges every one, so that a refused one is never vouched for.
+            if (commentReadsAsEndLine(trimmed.substr(1)))
+                linesPass_ = false;
             break;
         case format::kValueLine:
         case format::kRangeLine:
@@ -514,6 +526,7 @@ namespace {
         gameLine_ = number;
         gameBegin_ = begin;
         irregular_ = false;
+        hiddenEndLine_ = 0;
         records_.clear();
         headers_.push_back({ header.substr(1), number });
 
@@ -560,8 +573,13 @@ namespace {
     {
         const DecodedCheat cheat = decodeCheat(block, gameHeader_.substr(1), record.description);
         if (!cheat.recordFound && !trimBlanks(record.description).empty()) {
-            add(ProblemKind::Entry, record.line, record.description,
-                "This cheat cannot be selected: its description line is not as the editor reads it.");
+            if (hiddenEndLine_ != 0 && hiddenEndLine_ < record.line)
+                add(ProblemKind::Entry, record.line, record.description,
+                    "This cheat cannot be selected: line " + std::to_string(hiddenEndLine_)
+                        + " above it is read as the end line \".end\".");
+            else
+                add(ProblemKind::Entry, record.line, record.description,
+                    "This cheat cannot be selected: its description line is not as the editor reads it.");
             return;
         }
         EntryFields fields = fieldsOf(cheat.title, cheat.id);
@@ -593,20 +611,22 @@ namespace {
         }
     }
 
-    void Checker::finish(std::size_t completeEnd, std::string_view tail, std::size_t tailLine, std::size_t nextLine)
+    // lastLine: the last line of the file, counting every LF (after a final CR LF, the empty line
+    // where a text editor puts the end line).
+    void Checker::finish(std::size_t unfinishedLine, std::size_t lastLine)
     {
         const bool endedInBlock = where_ == Where::Block;
         if (endedInBlock)
-            closeGame(completeEnd);
+            closeGame(text_.size());
         checkDuplicateGames();
         where_ = Where::Lead; // what follows belongs to no game
+        // Text after the end line is reported as such, an unfinished line in it too.
+        if (unfinishedLine != 0 && (endedInBlock || unfinishedLine <= lastEndLine_ || lastEndLine_ == 0))
+            add(ProblemKind::UnfinishedLastLine, unfinishedLine, {},
+                "The last line has no CR LF; the editor adds it when it saves the file.");
         if (endedInBlock || lastEndLine_ == 0) {
             problems_.insert(problems_.end(), afterEndLines_.begin(), afterEndLines_.end());
-            if (!tail.empty())
-                add(ProblemKind::UnreadLastLine, tailLine, {},
-                    "The last line has no CR LF, so the editor never reads it.");
-            add(ProblemKind::MissingEndLine, tail.empty() ? nextLine : tailLine + 1, {},
-                "The file has no end line \".end\" after its last game.");
+            add(ProblemKind::MissingEndLine, lastLine, {}, "The file has no end line \".end\" after its last game.");
         } else if (afterLastEnd_ < text_.size()) {
             for (const CheckProblem& problem : afterEndLines_)
                 if (problem.line < lastEndLine_)

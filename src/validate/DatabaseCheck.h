@@ -18,7 +18,7 @@ enum class ProblemKind {
     NoGame, // a line after an end line that comes before the next header line
     MissingEndLine,
     TextAfterEndLine, // bytes after the last end line
-    UnreadLastLine, // a last line without CR LF: no reader of the editor ever sees it
+    UnfinishedLastLine, // a last line without CR LF, which the editor reads and gives one when saving
     BareLineFeed, // a line end of LF alone in CR LF text
     LineFeedFile, // a file of LF line ends only; it is checked as the editor converts it
     NotADatabase,

@@ -126,12 +126,10 @@ namespace {
         return std::nullopt;
     }
 
-    // The comment is written as "." and the comment, so "end" in any letter case would
-    // become the end line, and every game after it would be lost at the next load.
     std::optional<Rejection> checkComment(std::string& comment)
     {
         trimInPlace(comment);
-        if (isEndLine(std::string(1, format::kComment).append(comment)))
+        if (commentReadsAsEndLine(comment))
             return reject(
                 EntryField::Comments, { "A comment cannot be just 'end': the line '.end' ends the database." });
         if (holdsLineBreak(comment))
@@ -305,6 +303,13 @@ EntryValidation validateGame(const EntryFields& entry)
 EntryValidation validateCheat(const EntryFields& entry)
 {
     return run(entry, checkCheat);
+}
+
+// The comment is written as "." and the comment, so "end" in any letter case would become the end
+// line, and every game after it would be lost at the next load.
+bool commentReadsAsEndLine(std::string_view comment)
+{
+    return isEndLine(std::string(1, format::kComment).append(trimBlanks(comment)));
 }
 
 } // namespace zam

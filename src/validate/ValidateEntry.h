@@ -30,4 +30,8 @@ EntryValidation validateEntry(const EntryFields& entry);
 EntryValidation validateGame(const EntryFields& entry);
 EntryValidation validateCheat(const EntryFields& entry);
 
+// The comment rule on its own, for the whole-file check's quick reading of a comment line: a
+// comment (trimmed first) that would be written as the end line.
+bool commentReadsAsEndLine(std::string_view comment);
+
 } // namespace zam
