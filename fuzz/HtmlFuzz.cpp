@@ -3,9 +3,9 @@
 // typed in the import dialog; the rest is the page.
 //
 // The scan is checked by what must hold for any page: every code line is a complete upper-case
-// code taken from the page, nothing after the last CR LF counts, "<TD" is found in any letter
-// case and a category is only put in front. The text routines are checked against the plain
-// left-to-right loops they are written to replace.
+// code taken from the page, nothing after the last line end counts, LF line ends read as CR LF,
+// "<TD" is found in any letter case and a category is only put in front. The text routines are checked against the
+// plain left-to-right loops they are written to replace.
 #include "FuzzCheck.h"
 
 #include "browse/CheatList.h"
@@ -13,6 +13,7 @@
 #include "import/EntityDecode.h"
 #include "import/PageScan.h"
 #include "store/Bytes.h"
+#include "store/LineEnds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -143,14 +144,16 @@ void checkTextRoutines(std::string_view text)
     }
 }
 
-// The page's lines trimmed and put one after the other, as the line pairs join them.
+// The page's lines trimmed and put one after the other, as the line pairs join them. A line ends at
+// LF, and a CR just before the LF is part of the line end.
 std::string joinedLines(std::string_view page)
 {
     std::string joined;
     std::size_t start = 0;
-    for (std::size_t end = page.find("\r\n"); end != std::string_view::npos; end = page.find("\r\n", start)) {
+    for (std::size_t lf = page.find('\n'); lf != std::string_view::npos; lf = page.find('\n', start)) {
+        const std::size_t end = lf > start && page[lf - 1] == '\r' ? lf - 1 : lf;
         joined.append(trimBlanks(page.substr(start, end - start)));
-        start = end + 2;
+        start = lf + 1;
     }
     return joined;
 }
@@ -188,9 +191,7 @@ void checkScan(std::string_view page, std::string_view category)
     const ImportTarget plain { "Fuzz Game", "", "SLUS-00000" };
     const std::vector<PageCheat> cheats = scanPage(page, plain);
 
-    std::size_t lines = 0;
-    for (std::size_t at = page.find("\r\n"); at != std::string_view::npos; at = page.find("\r\n", at + 2))
-        ++lines;
+    const auto lines = static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n'));
     FUZZ_CHECK(cheats.size() <= lines);
     const std::string joined = joinedLines(page);
     for (const PageCheat& cheat : cheats) {
@@ -199,10 +200,12 @@ void checkScan(std::string_view page, std::string_view category)
         FUZZ_CHECK(cheat.description.find('<') == std::string::npos);
     }
 
-    const std::size_t lastLineEnd = page.rfind("\r\n");
+    const std::size_t lastLineEnd = page.rfind('\n');
     const std::string_view complete
-        = lastLineEnd == std::string_view::npos ? std::string_view() : page.substr(0, lastLineEnd + 2);
+        = lastLineEnd == std::string_view::npos ? std::string_view() : page.substr(0, lastLineEnd + 1);
     FUZZ_CHECK(scanPage(complete, plain) == cheats);
+    // The same page with CR LF line ends reads the same.
+    FUZZ_CHECK(scanPage(lfToCrLf(page), plain) == cheats);
     FUZZ_CHECK(scanPage(withTagCase(page, 'T', 'D'), plain) == cheats);
     FUZZ_CHECK(scanPage(withTagCase(page, 't', 'D'), plain) == cheats);
 

@@ -160,6 +160,19 @@ namespace {
         return cheat;
     }
 
+    // Calls fn with each line of the page: a line ends at LF, with or without a CR before it, so that
+    // a page saved with LF line ends (or a mix) reads exactly as the same page with CR LF. Text after
+    // the last line end is no line.
+    template <typename Fn> void forEachPageLine(std::string_view page, Fn fn)
+    {
+        std::size_t begin = 0;
+        for (std::size_t lf = page.find('\n'); lf != npos; lf = page.find('\n', begin)) {
+            const std::size_t end = lf > begin && page[lf - 1] == '\r' ? lf - 1 : lf;
+            fn(page.substr(begin, end - begin));
+            begin = lf + 1;
+        }
+    }
+
     // The trimmed text between a marker and the next end marker, whitespace collapsed.
     std::string textAfterMarker(std::string_view page, std::string_view marker, std::string_view endMarker)
     {
@@ -208,15 +221,14 @@ std::vector<PageCheat> scanPage(std::string_view page, const ImportTarget& targe
     std::vector<PageCheat> cheats;
     std::string pair;
     std::string_view previous;
-    LineScanner lines(page);
-    while (lines.next()) {
-        const std::string_view line = trimBlanks(lines.line());
+    forEachPageLine(page, [&](std::string_view untrimmed) {
+        const std::string_view line = trimBlanks(untrimmed);
         pair.assign(previous).append(line);
         const std::size_t current = previous.size();
         previous = line;
         if (auto cheat = scanLinePair(pair, current, target.category))
             cheats.push_back(std::move(*cheat));
-    }
+    });
     return cheats;
 }
 

@@ -33,7 +33,8 @@ std::string pageTitle(std::string_view page);
 
 // Every cheat of the page in page order, rows with an empty description cell included (their
 // description is the category alone). Only complete upper-case codes count: a row whose code has
-// a wild card or a lower-case letter yields no cheat.
+// a wild card or a lower-case letter yields no cheat. Lines end at LF or CR LF alike; text after
+// the last line end is never read.
 std::vector<PageCheat> scanPage(std::string_view page, const ImportTarget& target);
 
 // One write of the import: the record that replaces the cheat named description in the game.

@@ -176,7 +176,7 @@ namespace {
 
     TEST(PageScan, FontPageRowsWithACategory)
     {
-        // The last row has no CR LF after it and is never read.
+        // The last row has no line end after it and is never read.
         const std::vector<PageCheat> expected = {
             { "Codes\\Max Money", "80044444 FFFF\r\n" },
             { "Codes\\Infinite Lives", "80010000 0009\r\n" },
@@ -199,6 +199,35 @@ namespace {
 
         EXPECT_TRUE(scanPage("<tr><td>No line end</td><td>80000003 0003</td></tr>", target).empty());
         EXPECT_TRUE(scanPage("", target).empty());
+    }
+
+    // A page saved with LF line ends, or with both kinds, reads as the same page with CR LF; a lone
+    // CR stays inside its line.
+    TEST(PageScan, AnyLineEndsReadAsCrLf)
+    {
+        const ImportTarget target { "Game", "Codes\\", "SLUS-00000" };
+        for (const std::string& page : { kImagePage, kFontPage }) {
+            const std::vector<PageCheat> expected = scanPage(page, target);
+            ASSERT_FALSE(expected.empty());
+            std::string lf, mixed;
+            bool crlf = false;
+            for (const char c : page) {
+                if (c == '\r')
+                    continue;
+                if (c == '\n') {
+                    mixed += crlf ? "\r\n" : "\n";
+                    crlf = !crlf;
+                }
+                lf += c;
+                if (c != '\n')
+                    mixed += c;
+            }
+            EXPECT_EQ(scanPage(lf, target), expected);
+            EXPECT_EQ(scanPage(mixed, target), expected);
+        }
+        const std::string row = "<TR><TD>1</TD><TD>A\rB</TD><TD>80000001 0001</TD></TR>";
+        EXPECT_EQ(scanPage(row + "\n", target), scanPage(row + "\r\n", target));
+        EXPECT_EQ(scanPage(row + "\n", target).at(0).description, "Codes\\A\rB");
     }
 
     // Writes the plan as the window does through the document: cut the old record, put the new one
@@ -263,9 +292,9 @@ namespace {
 
     TEST(ImportPlan, ADescriptionOverALineEndIsNamedByItsOneLineForm)
     {
-        // A cell cut from two lines that end in a lone CR and start with a lone LF, and a category
-        // typed with a line break: both hold a CR LF, which the record writes as a blank.
-        const std::string page = "<TD>Foo\r\r\n\nBar</TD><TD>80000000 0000</TD>\r\n";
+        // A category typed with a line break holds a CR LF, which the record writes as a blank. (The
+        // page's own line ends never reach a cell: every LF ends a line.)
+        const std::string page = "<TD>Foo Bar</TD><TD>80000000 0000</TD>\r\n";
         const ImportTarget target { "Game", "Top\r\n\\", "SLUS-00000" };
         const ImportPlan plan = planImport(target, scanPage(page, target));
         const std::vector<CheatWrite> expected = { { "Top \\Foo Bar", "\"Top \\Foo Bar\r\n80000000 0000\r\n" } };

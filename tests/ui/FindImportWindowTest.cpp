@@ -62,6 +62,17 @@ QByteArray insertedAfter(const QByteArray& text, const QByteArray& anchor, const
     return replaced(text, anchor, anchor + part);
 }
 
+// kDatabase after kPage was imported into Quest Game under the page title. Page order is Infinite
+// Health, Walk & Run, Jump High, Max Money: the two new cheats go first under the header, one before
+// the other, and the two known ones are replaced where they stand.
+QByteArray pageImportedIntoQuestGame()
+{
+    return replaced(replaced(insertedAfter(kDatabase, kQuestHeader,
+                                 "\"Jump High\r\n80055555 0005\r\n\"Walk & Run\r\n80022222 0001\r\n80022224 0002\r\n"),
+                        "\"Infinite Health\r\n80000001 0001\r\n", "\"Infinite Health\r\n80011111 00FF\r\n"),
+        "\"Max Money\r\n80000002 0002\r\n", "\"Max Money\r\n80044444 9999\r\n");
+}
+
 bool selectRow(const List& list, const QString& text)
 {
     const int row = list.find(text);
@@ -162,6 +173,8 @@ private slots:
 
     void importWritesThroughTheWindow_data();
     void importWritesThroughTheWindow();
+    void importReadsAnyLineEnds_data();
+    void importReadsAnyLineEnds();
     void importWaysOutChangeNothing_data();
     void importWaysOutChangeNothing();
     void importShortcutOpensTheFileDialog();
@@ -335,17 +348,10 @@ void FindImportWindowTest::importWritesThroughTheWindow_data()
 
     const QStringList threeGames { "Quest Game", "Other Game", "Empty Game" };
 
-    // Page order is Infinite Health, Walk & Run, Jump High, Max Money: the two new cheats go first
-    // under the header, one before the other, and the two known ones are replaced where they stand.
     // A list of code extensions is on show in the window while the plain cheats are written.
-    const QByteArray known
-        = replaced(replaced(insertedAfter(kDatabase, kQuestHeader,
-                                "\"Jump High\r\n80055555 0005\r\n\"Walk & Run\r\n80022222 0001\r\n80022224 0002\r\n"),
-                       "\"Infinite Health\r\n80000001 0001\r\n", "\"Infinite Health\r\n80011111 00FF\r\n"),
-            "\"Max Money\r\n80000002 0002\r\n", "\"Max Money\r\n80044444 9999\r\n");
     QTest::newRow("page title into the selected game")
-        << "Quest Game" << 0 << QStringList { "Quest Game", "Quest Game", "Quest Game", "SLUS-00001" } << known
-        << threeGames
+        << "Quest Game" << 0 << QStringList { "Quest Game", "Quest Game", "Quest Game", "SLUS-00001" }
+        << pageImportedIntoQuestGame() << threeGames
         << QStringList { "Jump High", "Walk & Run", "Infinite Health", "Max Money", "Levels", "Infinite Ammo" };
 
     const QByteArray category = insertedAfter(kDatabase, kOtherHeader,
@@ -419,6 +425,41 @@ void FindImportWindowTest::importWritesThroughTheWindow()
         QCOMPARE(gameList.currentRow(), 0);
     else
         QCOMPARE(gameList.currentText(), selectedGame);
+}
+
+// A page saved with LF line ends, or a mix, imports exactly as the same page with CR LF.
+void FindImportWindowTest::importReadsAnyLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("page");
+
+    QTest::newRow("LF") << QByteArray(kPage).replace("\r\n", "\n");
+    QList<QByteArray> lines = kPage.split('\n');
+    for (qsizetype i = 0; i < lines.size(); i += 2)
+        lines[i].chop(1); // the CR
+    QTest::newRow("LF and CR LF by turns") << lines.join('\n');
+}
+
+void FindImportWindowTest::importReadsAnyLineEnds()
+{
+    QFETCH(QByteArray, page);
+
+    Editor e(kDatabase);
+    const QString path = e.dir.filePath(QStringLiteral("quest.htm"));
+    QVERIFY(writeFile(path, page));
+    QVERIFY(selectRow(e.list("lstGames"), QStringLiteral("Quest Game")));
+
+    auto dialog = std::make_shared<DialogSeen>();
+    ModalWatch watch(
+        { ModalWatch::file(path), importChoice(0, QString(), dialog), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImport");
+
+    QCOMPARE(classesSeen(watch),
+        (QStringList {
+            QStringLiteral("QFileDialog"), QStringLiteral("formImportHTML"), QStringLiteral("QMessageBox") }));
+    QCOMPARE(dialog->presets.value(0), QStringLiteral("Quest Game"));
+    QCOMPARE(flatText(e), pageImportedIntoQuestGame());
+    QCOMPARE(e.list("lstCheats").texts(),
+        (QStringList { "Jump High", "Walk & Run", "Infinite Health", "Max Money", "Levels", "Infinite Ammo" }));
 }
 
 void FindImportWindowTest::importWaysOutChangeNothing_data()
