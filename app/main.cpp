@@ -1,30 +1,20 @@
 // Starts the cheat database editor on codelist.inf next to the executable, or on the database
 // named on the command line.
+#include "CommandLine.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
-
-// --help, --version and --check answer on a terminal without a display, so they get no window
-// system.
-std::unique_ptr<QCoreApplication> createApplication(int& argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : { "-h", "-?", "--help", "--help-all", "-v", "--version", "--check" }) {
-            if (qstrcmp(argv[i], option) == 0 || qstrncmp(argv[i], "--check=", 8) == 0)
-                return std::make_unique<QCoreApplication>(argc, argv);
-        }
-    }
-    return std::make_unique<QApplication>(argc, argv);
-}
 
 QIcon applicationIcon()
 {
@@ -66,43 +56,37 @@ int checkFile(const QString& path, bool json)
 
 int main(int argc, char* argv[])
 {
-    const auto app = createApplication(argc, argv);
+    // The command line is read before any window system is asked for, so that everything but the
+    // window itself answers on a terminal without a display.
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const zam::cli::CommandLine command = zam::cli::parseCommandLine(arguments);
+    switch (command.mode) {
+    case zam::cli::Mode::Help:
+        std::fputs(zam::cli::helpText().c_str(), stdout);
+        return 0;
+    case zam::cli::Mode::Version:
+        std::fputs("zam-editor " ZAM_VERSION "\n", stdout);
+        return 0;
+    case zam::cli::Mode::BadUse:
+        std::fprintf(stderr, "zam-editor: %s\n%s\n", command.error.c_str(), zam::cli::usageLine().c_str());
+        return 2;
+    case zam::cli::Mode::Check:
+        return checkFile(QFile::decodeName(command.file.c_str()), command.json);
+    case zam::cli::Mode::Window:
+        break;
+    }
+
+    QApplication app(argc, argv);
     // Organization and application name make the settings file "zam/zam-editor.conf".
     QApplication::setOrganizationName(QStringLiteral("zam"));
     QApplication::setApplicationName(QStringLiteral("zam-editor"));
     QApplication::setApplicationVersion(QStringLiteral(ZAM_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("[zam] Cheat Database Editor: edits codelist.inf, the cheat "
-                                                    "database of the [zam] PlayStation cheat program."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("database"),
-        QStringLiteral("The database file to open instead of codelist.inf next to the program."),
-        QStringLiteral("[database]"));
-    const QCommandLineOption checkOption(QStringLiteral("check"),
-        QStringLiteral("Checks every cheat of the database file with the entry checks of the window, and the file "
-                       "as a whole; prints one line per problem (FILE:LINE: Title (ID) \"Description\": message) "
-                       "and exits with 0 when nothing was found, 1 when problems were found, 2 when the file "
-                       "cannot be read. No window is opened."),
-        QStringLiteral("file"));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"), QStringLiteral("With --check: prints the problems as a JSON array instead."));
-    parser.addOption(checkOption);
-    parser.addOption(jsonOption);
-    parser.process(*app);
-    if (parser.isSet(checkOption))
-        return checkFile(parser.value(checkOption), parser.isSet(jsonOption));
-    if (parser.positionalArguments().size() > 1)
-        parser.showHelp(1);
-
     QApplication::setDesktopFileName(QStringLiteral("zam-editor"));
     QApplication::setWindowIcon(applicationIcon());
 
     formZAMEditor window(QApplication::applicationDirPath());
-    const QStringList arguments = parser.positionalArguments();
-    if (!arguments.isEmpty())
-        window.setDatabasePath(arguments.constFirst());
+    if (!command.file.empty())
+        window.setDatabasePath(QFile::decodeName(command.file.c_str()));
     window.Form_Load();
     window.show();
     return QApplication::exec();

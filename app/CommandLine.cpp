@@ -1,0 +1,133 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zam::cli {
+
+namespace {
+
+    // Qt's own options, which QApplication understands and removes from the arguments; those in
+    // the first list take a value.
+    constexpr std::array<std::string_view, 13> kQtOptionsWithValue
+        = { "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+              "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet" };
+    constexpr std::array<std::string_view, 5> kQtFlags = { "reverse", "widgetcount", "nograb", "dograb", "sync" };
+
+    template <std::size_t N> bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    std::string quoted(std::string_view text)
+    {
+        return std::string("'").append(text).append("'");
+    }
+
+    CommandLine badUse(std::string error)
+    {
+        CommandLine command;
+        command.mode = Mode::BadUse;
+        command.error = std::move(error);
+        return command;
+    }
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
+{
+    bool help = false, version = false, check = false, json = false;
+    std::vector<std::string_view> files;
+    std::string error; // the first wrong argument
+    const auto wrong = [&error](std::string text) {
+        if (error.empty())
+            error = std::move(text);
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") {
+            files.insert(files.end(), arguments.begin() + std::ptrdiff_t(i) + 1, arguments.end());
+            break;
+        }
+        if (argument.size() < 2 || argument.front() != '-') {
+            files.push_back(argument);
+            continue;
+        }
+        // Qt takes its options with one dash or two; ours are spelled as listed.
+        const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const std::string_view bare = name.substr(0, equals);
+        if (argument == "-h" || argument == "-?" || argument == "--help" || argument == "--help-all") {
+            help = true;
+        } else if (argument == "-v" || argument == "--version") {
+            version = true;
+        } else if (argument == "--check") {
+            check = true;
+        } else if (argument.starts_with("--check=")) {
+            check = true;
+            if (argument.size() == 8)
+                wrong("--check needs the database file to check");
+            else
+                files.push_back(argument.substr(8));
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument.starts_with("--json=")) {
+            wrong("--json takes no value");
+        } else if (isOneOf(bare, kQtFlags) && equals == std::string_view::npos) {
+            // For the window's application.
+        } else if (isOneOf(bare, kQtOptionsWithValue)) {
+            if (equals == std::string_view::npos && ++i == arguments.size())
+                wrong(quoted(argument) + " needs a value");
+        } else {
+            wrong("unknown option " + quoted(argument));
+        }
+    }
+
+    if (help || version) {
+        CommandLine command;
+        command.mode = help ? Mode::Help : Mode::Version;
+        return command;
+    }
+    if (!error.empty())
+        return badUse(std::move(error));
+    if (json && !check)
+        return badUse("--json works only with --check");
+    if (files.size() > 1)
+        return badUse("one database file at most, not " + quoted(files[0]) + " and " + quoted(files[1]));
+    if (check && files.empty())
+        return badUse("--check needs the database file to check");
+    CommandLine command;
+    command.mode = check ? Mode::Check : Mode::Window;
+    command.json = json;
+    if (!files.empty())
+        command.file = files.front();
+    return command;
+}
+
+std::string usageLine()
+{
+    return "Usage: zam-editor [DATABASE] | --check FILE [--json] | --help | --version";
+}
+
+std::string helpText()
+{
+    return usageLine()
+        + "\n"
+          "[zam] Cheat Database Editor: edits codelist.inf, the cheat database of the [zam] PlayStation cheat\n"
+          "program.\n"
+          "\n"
+          "  DATABASE       the database file to open instead of codelist.inf next to the program\n"
+          "  --check FILE   checks every cheat of FILE with the entry checks of the window, and the file\n"
+          "                 as a whole; prints one line per problem (FILE:LINE: Title (ID) \"Description\":\n"
+          "                 message) and exits with 0 when nothing was found, 1 when problems were found,\n"
+          "                 2 when the file cannot be read. No window is opened, no display is needed.\n"
+          "  --json         with --check: prints the problems as a JSON array instead\n"
+          "  -h, --help     prints this help\n"
+          "  -v, --version  prints the version\n"
+          "\n"
+          "Options may come in any order; after \"--\" every argument is a file name. A wrong use prints\n"
+          "what is wrong and the usage line, and exits with 2.\n";
+}
+
+} // namespace zam::cli

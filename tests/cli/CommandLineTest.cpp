@@ -1,0 +1,96 @@
+// The option parsing of zam-editor, without Qt and without a display: every way of asking for the
+// window, the check, help and version, and the wrong uses that must end in the usage line.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+using zam::cli::CommandLine;
+using zam::cli::Mode;
+using zam::cli::parseCommandLine;
+
+CommandLine parse(std::initializer_list<std::string_view> arguments)
+{
+    return parseCommandLine(std::vector<std::string_view>(arguments));
+}
+
+CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {})
+{
+    return { mode, std::move(file), json, std::move(error) };
+}
+
+struct Case {
+    const char* name;
+    std::initializer_list<std::string_view> arguments;
+    CommandLine result;
+};
+
+TEST(CommandLine, ModesInAnyOrder)
+{
+    const Case cases[] = {
+        { "no arguments: the window on codelist.inf", {}, expected(Mode::Window) },
+        { "a database", { "other.inf" }, expected(Mode::Window, "other.inf") },
+        { "a lone dash is a file name", { "-" }, expected(Mode::Window, "-") },
+        { "after -- a dash starts a file name", { "--", "-odd.inf" }, expected(Mode::Window, "-odd.inf") },
+        { "Qt's window options are let through", { "-style", "fusion", "--platform=offscreen", "-reverse", "a.inf" },
+            expected(Mode::Window, "a.inf") },
+        { "check", { "--check", "a.inf" }, expected(Mode::Check, "a.inf") },
+        { "check with the file first", { "a.inf", "--check" }, expected(Mode::Check, "a.inf") },
+        { "check=FILE", { "--check=a.inf" }, expected(Mode::Check, "a.inf") },
+        { "--json is no file name", { "--check", "--json", "a.inf" }, expected(Mode::Check, "a.inf", true) },
+        { "json first", { "--json", "--check", "a.inf" }, expected(Mode::Check, "a.inf", true) },
+        { "json last", { "--check", "a.inf", "--json" }, expected(Mode::Check, "a.inf", true) },
+        { "check a file named like an option", { "--check", "--", "--json" }, expected(Mode::Check, "--json") },
+        { "help", { "--help" }, expected(Mode::Help) },
+        { "help, short", { "-h" }, expected(Mode::Help) },
+        { "help wins over a wrong use", { "--no-such-option", "-?" }, expected(Mode::Help) },
+        { "version", { "--version" }, expected(Mode::Version) },
+        { "version, short, with a check", { "--check", "a.inf", "-v" }, expected(Mode::Version) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.arguments), c.result) << c.name;
+}
+
+TEST(CommandLine, WrongUses)
+{
+    const Case cases[] = {
+        { "an unknown option", { "--no-such-option" },
+            expected(Mode::BadUse, {}, false, "unknown option '--no-such-option'") },
+        { "an unknown short option with a file", { "a.inf", "-x" },
+            expected(Mode::BadUse, {}, false, "unknown option '-x'") },
+        { "the first of two unknown options", { "-x", "--y" },
+            expected(Mode::BadUse, {}, false, "unknown option '-x'") },
+        { "check without a file", { "--check" },
+            expected(Mode::BadUse, {}, false, "--check needs the database file to check") },
+        { "check= without a file", { "--check=" },
+            expected(Mode::BadUse, {}, false, "--check needs the database file to check") },
+        { "check and json without a file", { "--check", "--json" },
+            expected(Mode::BadUse, {}, false, "--check needs the database file to check") },
+        { "json alone", { "--json" }, expected(Mode::BadUse, {}, false, "--json works only with --check") },
+        { "json with a database", { "a.inf", "--json" },
+            expected(Mode::BadUse, {}, false, "--json works only with --check") },
+        { "json with a value", { "--check", "a.inf", "--json=yes" },
+            expected(Mode::BadUse, {}, false, "--json takes no value") },
+        { "two databases", { "a.inf", "b.inf" },
+            expected(Mode::BadUse, {}, false, "one database file at most, not 'a.inf' and 'b.inf'") },
+        { "two files to check", { "--check=a.inf", "b.inf" },
+            expected(Mode::BadUse, {}, false, "one database file at most, not 'a.inf' and 'b.inf'") },
+        { "a Qt option without its value", { "-style" }, expected(Mode::BadUse, {}, false, "'-style' needs a value") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.arguments), c.result) << c.name;
+}
+
+TEST(CommandLine, HelpStartsWithTheUsageLine)
+{
+    const std::string help = zam::cli::helpText();
+    EXPECT_TRUE(help.starts_with(zam::cli::usageLine() + "\n"));
+    EXPECT_TRUE(help.ends_with("\n"));
+    for (const char* option : { "--check FILE", "--json", "--help", "--version" })
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace
