@@ -309,7 +309,11 @@ EntryValidation validateCheat(const EntryFields& entry)
 // line, and every game after it would be lost at the next load.
 bool commentReadsAsEndLine(std::string_view comment)
 {
-    return isEndLine(std::string(1, format::kComment).append(trimBlanks(comment)));
+    // The end line is the comment marker and "end"; no copy, since the whole-file check asks this of
+    // every comment line.
+    static_assert(format::kEndLine.front() == format::kComment);
+    const std::string_view trimmed = trimBlanks(comment);
+    return trimmed.size() + 1 == format::kEndLine.size() && equalsNoCase(trimmed, format::kEndLine.substr(1));
 }
 
 } // namespace zam
