@@ -780,6 +780,8 @@ namespace {
             { "the step reaches the end of the text", "#A#1\r\n\"a\r\n", "A#1" },
             { "the step ends before the last game", "#A#1\r\n\"a\r\n#B#2\r\n\"b", "A#1" },
             { "a new game among remarks", ";only a remark", "N#1" },
+            { "the step's game ends with a line without CR LF", "#A#1\r\n\"z\r\n80000000 0001", "A#1" },
+            { "an end line without CR LF gets only its CR LF", "#A#1\r\n\"z\r\n.end", "A#1" },
         };
         for (const auto& tc : cases) {
             SCOPED_TRACE(tc.name);
