@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -206,13 +207,19 @@ QString formZAMEditor::OpenDialog(QWidget* Form1, const QString& Filter, const Q
     return zam::ui::openFileDialog(Form1, Filter, Title, InitDir);
 }
 
+QString formZAMEditor::dialogFolder() const
+{
+    if (m_currentPath.isEmpty())
+        return AddBackslash(m_appDir);
+    return AddBackslash(QDir::toNativeSeparators(QFileInfo(m_currentPath).absolutePath()));
+}
+
 bool formZAMEditor::LoadDatabase(QString& path)
 {
     show();
     QCoreApplication::processEvents();
     if (!FileExists(path))
-        path
-            = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), AddBackslash(m_appDir));
+        path = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), dialogFolder());
     if (!FileExists(path))
         return false;
 
@@ -875,7 +882,7 @@ bool formZAMEditor::SaveDatabase(QString& path)
             ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName)
             : m_currentPath;
         path = SaveDialog(
-            this, zam::ui::kDatabaseFilter, QStringLiteral("Save Cheat Database"), AddBackslash(m_appDir), defaultName);
+            this, zam::ui::kDatabaseFilter, QStringLiteral("Save Cheat Database"), dialogFolder(), defaultName);
     }
     if (path.isEmpty())
         return false;

@@ -76,7 +76,7 @@ void formZAMEditor::reselectGame(const std::string& key)
 
 void formZAMEditor::mnuFileImportCheats_Click()
 {
-    const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), AddBackslash(m_appDir));
+    const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), dialogFolder());
     if (path.isEmpty())
         return;
     const bool libretro = isLibretroFile(path);
@@ -171,7 +171,7 @@ void formZAMEditor::mnuFileExport_Click()
     }
     const QModelIndex selected = lstGames->currentIndex();
 
-    QFileDialog dialog(this, QStringLiteral("Export Game"), AddBackslash(m_appDir));
+    QFileDialog dialog(this, QStringLiteral("Export Game"), dialogFolder());
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
