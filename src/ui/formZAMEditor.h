@@ -218,6 +218,7 @@ private:
     void lstCheckResults_Activated(QListWidgetItem* item);
     void mnuEditSearchAll_Click();
     void txtSearchAll_Change();
+    bool txtSearchAll_KeyDown(int KeyCode);
     void searchAllSlice();
     void searchAllDocumentChanged();
     void lstSearchResults_Activated(QListWidgetItem* item);
