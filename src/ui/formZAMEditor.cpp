@@ -353,7 +353,9 @@ void formZAMEditor::btnFind_Click()
 void formZAMEditor::txtFind_Change()
 {
     setListIndex(lstGames, m_games->findTitlePrefix(txtFind->text()));
-    zam::ui::setColour(txtFind, QPalette::Text, currentRow(lstGames) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    const QColor meaning = currentRow(lstGames) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    zam::ui::setColour(
+        txtFind, QPalette::Text, zam::ui::readableAgainst(meaning, txtFind->palette().color(QPalette::Base)));
 }
 
 void formZAMEditor::txtFind_KeyDown(int KeyCode)
@@ -777,7 +779,8 @@ void formZAMEditor::btnAdd_Click()
         zam::ui::setEditable(txtID, true);
         btnUpdate->setEnabled(false);
         btnAdd->setText(QStringLiteral("&Save"));
-        zam::ui::setColour(btnAdd, QPalette::Button, QColor(0, 255, 0));
+        zam::ui::setColour(btnAdd, QPalette::Button,
+            zam::ui::readableAgainst(QColor(0, 255, 0), btnAdd->palette().color(QPalette::ButtonText)));
         btnRemove->setEnabled(false);
         ShowGameFields(GetGameKey());
         txtGameName->setFocus(Qt::OtherFocusReason);

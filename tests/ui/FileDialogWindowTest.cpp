@@ -157,9 +157,12 @@ void FileDialogWindowTest::typedNameWithoutExtensionGetsItBeforeTheQuestion_data
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("new file") << "mycopy" << "mycopy.inf" << false;
-    QTest::newRow("file there") << "mycopy" << "mycopy.inf" << true;
-    QTest::newRow("own extension") << "mycopy.txt" << "mycopy.txt" << false;
+    const auto row = [](const char* name, const char* typed, const char* written, bool exists) {
+        QTest::newRow(name) << QString::fromLatin1(typed) << QString::fromLatin1(written) << exists;
+    };
+    row("new file", "mycopy", "mycopy.inf", false);
+    row("file there", "mycopy", "mycopy.inf", true);
+    row("own extension", "mycopy.txt", "mycopy.txt", false);
 }
 
 void FileDialogWindowTest::typedNameWithoutExtensionGetsItBeforeTheQuestion()
@@ -191,11 +194,14 @@ void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
-    QTest::newRow("open") << "mnuFileOpen" << "Open Cheat Database" << "";
-    QTest::newRow("save as") << "mnuFileSaveAs" << "Save Cheat Database" << "other.inf";
-    QTest::newRow("import from html") << "mnuFileImport" << "Import Codes from Web Page" << "";
-    QTest::newRow("import cheats") << "mnuFileImportCheats" << "Import Cheats" << "";
-    QTest::newRow("export game") << "mnuFileExport" << "Export Game" << "";
+    const auto row = [](const char* item, const char* title, const char* name) {
+        QTest::newRow(item) << QString::fromLatin1(item) << QString::fromLatin1(title) << QString::fromLatin1(name);
+    };
+    row("mnuFileOpen", "Open Cheat Database", "");
+    row("mnuFileSaveAs", "Save Cheat Database", "other.inf");
+    row("mnuFileImport", "Import Codes from Web Page", "");
+    row("mnuFileImportCheats", "Import Cheats", "");
+    row("mnuFileExport", "Export Game", "");
 }
 
 void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder()
