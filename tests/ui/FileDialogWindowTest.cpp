@@ -102,6 +102,22 @@ std::shared_ptr<Typed> typeNameAndEnter(const QString& name)
 
 const QByteArray kOther = QByteArrayLiteral("#Other Game#SLUS-00009\r\n\"Delta\r\n80000004 0004\r\n.end\r\n");
 
+// An editor on other.inf in a folder of its own, away from the application directory.
+struct Elsewhere {
+    Elsewhere()
+        : editor(QByteArray(), false)
+        , path(folder.filePath(QStringLiteral("other.inf")))
+    {
+        writeFile(path, kOther);
+        editor.window->setDatabasePath(path);
+        editor.window->Form_Load();
+    }
+
+    Editor editor;
+    QTemporaryDir folder;
+    QString path;
+};
+
 } // namespace
 
 class FileDialogWindowTest : public QObject {
@@ -210,20 +226,16 @@ void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder()
     QFETCH(QString, title);
     QFETCH(QString, name);
 
-    Editor e(QByteArray(), false);
-    QTemporaryDir elsewhere;
-    const QString other = elsewhere.filePath(QStringLiteral("other.inf"));
-    QVERIFY(writeFile(other, kOther));
-    e.window->setDatabasePath(other);
-    e.window->Form_Load();
-    QCOMPARE(e.window->currentPath(), other);
+    const Elsewhere at;
+    const Editor& e = at.editor;
+    QCOMPARE(e.window->currentPath(), at.path);
 
     auto seen = noteAndCancel();
     triggerAction(e.window.get(), item.toLatin1().constData());
 
     QVERIFY(seen->shown);
     QCOMPARE(seen->title, title);
-    QCOMPARE(seen->folder, canonical(elsewhere.path()));
+    QCOMPARE(seen->folder, canonical(at.folder.path()));
     if (!name.isEmpty())
         QCOMPARE(seen->name, name);
 }
@@ -232,12 +244,9 @@ void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder()
 // the program's folder.
 void FileDialogWindowTest::saveAsAndEnterRewritesTheOpenFile()
 {
-    Editor e(QByteArray(), false);
-    QTemporaryDir elsewhere;
-    const QString other = elsewhere.filePath(QStringLiteral("other.inf"));
-    QVERIFY(writeFile(other, kOther));
-    e.window->setDatabasePath(other);
-    e.window->Form_Load();
+    const Elsewhere at;
+    const Editor& e = at.editor;
+    const QString& other = at.path;
     e.list("lstGames").setCurrentRow(0);
     {
         ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
