@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zam::ui {
 
 namespace {
@@ -32,6 +35,50 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
+}
+
+namespace {
+
+    // The relative luminance of a colour on an sRGB screen.
+    double luminance(const QColor& colour)
+    {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = colour.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    }
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor readableAgainst(const QColor& colour, const QColor& other)
+{
+    if (contrastRatio(colour, other) >= kReadableContrast)
+        return colour;
+    // Away from the other colour's brightness, towards black or white, whichever leaves the most
+    // room (one of them is readable on any colour). Along the lightness of one hue the contrast
+    // grows steadily, so halving finds the readable colour nearest to the one asked for.
+    const bool darker = contrastRatio(Qt::black, other) >= contrastRatio(Qt::white, other);
+    const QColor hsl = colour.toHsl();
+    const float hue = hsl.hslHueF();
+    const float saturation = hsl.hslSaturationF();
+    float near = hsl.lightnessF();
+    float far = darker ? 0.0f : 1.0f;
+    for (int step = 0; step < 16; ++step) {
+        const float middle = (near + far) / 2;
+        if (contrastRatio(QColor::fromHslF(hue, saturation, middle), other) >= kReadableContrast)
+            far = middle;
+        else
+            near = middle;
+    }
+    return QColor::fromHslF(hue, saturation, far).toRgb();
 }
 
 QColor editableColour()

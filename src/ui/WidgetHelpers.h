@@ -19,6 +19,15 @@ namespace zam::ui {
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
+// How far apart two colours are for the eye: 1 for equal brightness, 21 for black on white.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The colour of the same hue, lighter or darker as needed, that stands out from `other` by at
+// least the ratio that text needs to stay readable: a red or a green means the same on a light
+// palette and on a dark one.
+QColor readableAgainst(const QColor& colour, const QColor& other);
+inline constexpr double kReadableContrast = 4.5;
+
 // The system colours of an editable box and of a locked one.
 QColor editableColour();
 QColor lockedColour();

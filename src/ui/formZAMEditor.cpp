@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -206,13 +207,19 @@ QString formZAMEditor::OpenDialog(QWidget* Form1, const QString& Filter, const Q
     return zam::ui::openFileDialog(Form1, Filter, Title, InitDir);
 }
 
+QString formZAMEditor::dialogFolder() const
+{
+    if (m_currentPath.isEmpty())
+        return AddBackslash(m_appDir);
+    return AddBackslash(QDir::toNativeSeparators(QFileInfo(m_currentPath).absolutePath()));
+}
+
 bool formZAMEditor::LoadDatabase(QString& path)
 {
     show();
     QCoreApplication::processEvents();
     if (!FileExists(path))
-        path
-            = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), AddBackslash(m_appDir));
+        path = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), dialogFolder());
     if (!FileExists(path))
         return false;
 
@@ -346,7 +353,9 @@ void formZAMEditor::btnFind_Click()
 void formZAMEditor::txtFind_Change()
 {
     setListIndex(lstGames, m_games->findTitlePrefix(txtFind->text()));
-    zam::ui::setColour(txtFind, QPalette::Text, currentRow(lstGames) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    const QColor meaning = currentRow(lstGames) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    zam::ui::setColour(
+        txtFind, QPalette::Text, zam::ui::readableAgainst(meaning, txtFind->palette().color(QPalette::Base)));
 }
 
 void formZAMEditor::txtFind_KeyDown(int KeyCode)
@@ -770,7 +779,8 @@ void formZAMEditor::btnAdd_Click()
         zam::ui::setEditable(txtID, true);
         btnUpdate->setEnabled(false);
         btnAdd->setText(QStringLiteral("&Save"));
-        zam::ui::setColour(btnAdd, QPalette::Button, QColor(0, 255, 0));
+        zam::ui::setColour(btnAdd, QPalette::Button,
+            zam::ui::readableAgainst(QColor(0, 255, 0), btnAdd->palette().color(QPalette::ButtonText)));
         btnRemove->setEnabled(false);
         ShowGameFields(GetGameKey());
         txtGameName->setFocus(Qt::OtherFocusReason);
@@ -875,7 +885,7 @@ bool formZAMEditor::SaveDatabase(QString& path)
             ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName)
             : m_currentPath;
         path = SaveDialog(
-            this, zam::ui::kDatabaseFilter, QStringLiteral("Save Cheat Database"), AddBackslash(m_appDir), defaultName);
+            this, zam::ui::kDatabaseFilter, QStringLiteral("Save Cheat Database"), dialogFolder(), defaultName);
     }
     if (path.isEmpty())
         return false;

@@ -91,6 +91,9 @@ private:
 
     // Loading and saving
     bool LoadDatabase(QString& path);
+    // Where the file dialogs start: the open database's folder, or the application directory when
+    // nothing is open.
+    QString dialogFolder() const;
     bool SaveDatabase(QString& path);
     QString SaveDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir,
         const QString& DefaultFilename);
@@ -215,6 +218,7 @@ private:
     void lstCheckResults_Activated(QListWidgetItem* item);
     void mnuEditSearchAll_Click();
     void txtSearchAll_Change();
+    bool txtSearchAll_KeyDown(int KeyCode);
     void searchAllSlice();
     void searchAllDocumentChanged();
     void lstSearchResults_Activated(QListWidgetItem* item);

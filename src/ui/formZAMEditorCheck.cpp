@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -66,6 +67,26 @@ QDockWidget* makeDock(QMainWindow* window, const char* name, const QString& titl
     return dock;
 }
 
+// Hands the keys pressed in a box to a handler, which answers whether it used them.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QWidget* box, std::function<bool(int)> onKey)
+        : QObject(box)
+        , m_onKey(std::move(onKey))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && m_onKey(static_cast<QKeyEvent*>(event)->key());
+    }
+
+private:
+    std::function<bool(int)> m_onKey;
+};
+
 } // namespace
 
 void formZAMEditor::buildCheckDocks()
@@ -93,6 +114,10 @@ void formZAMEditor::buildCheckDocks()
     layout->addWidget(txtSearchAll);
     layout->addWidget(lstSearchResults, 1);
     dockSearch = makeDock(this, "dockSearch", QStringLiteral("Search All Games"), searchPanel);
+    // Side by side, the panel opened second would get a sliver of the window's width; one above
+    // the other, each has all of it.
+    splitDockWidget(dockCheck, dockSearch, Qt::Vertical);
+    new KeyWatch(txtSearchAll, [this](int key) { return txtSearchAll_KeyDown(key); });
     connect(txtSearchAll, &QLineEdit::textChanged, this, &formZAMEditor::txtSearchAll_Change);
     connect(lstSearchResults, &QListWidget::itemActivated, this, &formZAMEditor::lstSearchResults_Activated);
 
@@ -178,6 +203,20 @@ void formZAMEditor::mnuEditSearchAll_Click()
     dockSearch->raise();
     txtSearchAll->setFocus(Qt::ShortcutFocusReason);
     txtSearchAll->selectAll();
+}
+
+// Down and Enter go on into the results, so that the keyboard alone reaches them; the next Enter
+// there opens a result.
+bool formZAMEditor::txtSearchAll_KeyDown(int KeyCode)
+{
+    if (KeyCode != Qt::Key_Down && KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
+        return false;
+    if (lstSearchResults->count() == 0)
+        return false;
+    if (lstSearchResults->currentRow() < 0)
+        lstSearchResults->setCurrentRow(0);
+    lstSearchResults->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void formZAMEditor::txtSearchAll_Change()

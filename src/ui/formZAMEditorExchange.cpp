@@ -55,13 +55,16 @@ constexpr qsizetype kSkippedShown = 20;
 
 } // namespace
 
+// A group of their own above Exit's, which stays the last item of the File menu.
 void formZAMEditor::buildExchangeMenus()
 {
-    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileSepExchange"));
-    mnuFileImportCheats = mnuFile->addAction(QStringLiteral("Import &Cheats..."));
+    QAction* exitGroup = mnuFile->findChild<QAction*>(QStringLiteral("mnuFileSep2"));
+    mnuFile->insertSeparator(exitGroup)->setObjectName(QStringLiteral("mnuFileSepExchange"));
+    mnuFileImportCheats = new QAction(QStringLiteral("Import &Cheats..."), mnuFile);
     mnuFileImportCheats->setObjectName(QStringLiteral("mnuFileImportCheats"));
-    mnuFileExport = mnuFile->addAction(QStringLiteral("Export &Game..."));
+    mnuFileExport = new QAction(QStringLiteral("Export &Game..."), mnuFile);
     mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
+    mnuFile->insertActions(exitGroup, { mnuFileImportCheats, mnuFileExport });
     connect(mnuFileImportCheats, &QAction::triggered, this, &formZAMEditor::mnuFileImportCheats_Click);
     connect(mnuFileExport, &QAction::triggered, this, &formZAMEditor::mnuFileExport_Click);
 }
@@ -76,7 +79,7 @@ void formZAMEditor::reselectGame(const std::string& key)
 
 void formZAMEditor::mnuFileImportCheats_Click()
 {
-    const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), AddBackslash(m_appDir));
+    const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), dialogFolder());
     if (path.isEmpty())
         return;
     const bool libretro = isLibretroFile(path);
@@ -171,7 +174,7 @@ void formZAMEditor::mnuFileExport_Click()
     }
     const QModelIndex selected = lstGames->currentIndex();
 
-    QFileDialog dialog(this, QStringLiteral("Export Game"), AddBackslash(m_appDir));
+    QFileDialog dialog(this, QStringLiteral("Export Game"), dialogFolder());
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

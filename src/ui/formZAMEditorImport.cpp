@@ -52,8 +52,7 @@ void formZAMEditor::mnuFileImport_Click()
 
 void formZAMEditor::ImportHTML()
 {
-    const QString path
-        = OpenDialog(this, kWebPageFilter, QStringLiteral("Import Codes from Web Page"), AddBackslash(m_appDir));
+    const QString path = OpenDialog(this, kWebPageFilter, QStringLiteral("Import Codes from Web Page"), dialogFolder());
     if (!FileExists(path))
         return;
 

@@ -209,20 +209,22 @@ void formZAMEditor::buildLists()
     frmGames = new QGroupBox(QStringLiteral("Game"));
     frmGames->setObjectName(QStringLiteral("frmGames"));
     m_regionGroup = new QButtonGroup(this);
-    auto* regions = new QHBoxLayout;
+    // Two rows of two options, and two rows of the cheats' buttons below, keep the window narrow
+    // enough for a screen 1600 pixels wide at 200%.
+    auto* regions = new QGridLayout;
     const QString regionCaptions[4]
         = { QStringLiteral("NTSC"), QStringLiteral("PAL"), QStringLiteral("JAP"), QStringLiteral("All") };
     for (int i = 0; i < 4; ++i) {
         opGameList[i] = new QRadioButton(regionCaptions[i]);
         opGameList[i]->setObjectName(QStringLiteral("opGameList%1").arg(i));
         m_regionGroup->addButton(opGameList[i], i);
-        regions->addWidget(opGameList[i]);
+        regions->addWidget(opGameList[i], i / 2, i % 2);
         connect(opGameList[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 opGameList_Click(i);
         });
     }
-    regions->addStretch();
+    regions->setColumnStretch(2, 1);
     // As in any group of options, only the checked one is a stop of the Tab key.
     connect(m_regionGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* button, bool on) {
         if (!on)
@@ -269,12 +271,14 @@ void formZAMEditor::buildLists()
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     btnRemove = new QPushButton(QStringLiteral("&Remove"));
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
     for (QPushButton* button : { btnAdd, btnUpdate, btnRemove }) {
         button->setAutoDefault(false);
         button->setAutoFillBackground(true);
-        buttons->addWidget(button);
     }
+    buttons->addWidget(btnAdd, 0, 0);
+    buttons->addWidget(btnUpdate, 0, 1);
+    buttons->addWidget(btnRemove, 1, 0, 1, 2);
     auto* cheatsLayout = new QVBoxLayout(frmCheats);
     cheatsLayout->addWidget(lstCheats, 1);
     cheatsLayout->addLayout(buttons);

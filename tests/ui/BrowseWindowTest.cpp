@@ -584,12 +584,12 @@ void BrowseWindowTest::incrementalSearch()
 
     QCOMPARE(find->text(), typed);
     QCOMPARE(games.currentRow(), row);
+    // Red for nothing found and blue for a game, in the shade that the palette lets be read.
     const QColor colour = find->palette().color(QPalette::Active, QPalette::Text);
+    QCOMPARE(colour.hslHue(), row < 0 ? 0 : 240);
     if (row < 0) {
         QVERIFY(!games.hasSelection());
-        QCOMPARE(colour, QColor(255, 0, 0));
     } else {
-        QCOMPARE(colour, QColor(0, 0, 255));
         QCOMPARE(editor.get<QLineEdit>("txtGameName")->text(), titles[row]);
         QCOMPARE(editor.list("lstCheats").texts(), QStringList { firstCheat[row] });
     }

@@ -64,6 +64,9 @@ private slots:
     void searchFindsAcrossGamesAndSelects();
     void searchSeesUnsavedEditsAndStartsAgain();
     void searchStopsAtTenThousandResults();
+    void searchOpensWideEnoughToRead();
+    void downOrEnterMovesIntoTheResults_data();
+    void downOrEnterMovesIntoTheResults();
 };
 
 void CheckSearchWindowTest::menuItemsFollowTheFixedOnes()
@@ -194,6 +197,53 @@ void CheckSearchWindowTest::searchStopsAtTenThousandResults()
     const List results = editor.list("lstSearchResults");
     QCOMPARE(results.count(), 10000);
     QCOMPARE(results.text(9999), QStringLiteral("Many (SLUS-00001): Cheat 9999"));
+}
+
+// Opened after the check's panel too, the search shares no row with it: a result of a long title
+// and description is read whole.
+void CheckSearchWindowTest::searchOpensWideEnoughToRead()
+{
+    Editor editor(kDatabase);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    auto* results = editor.get<QWidget>("lstSearchResults");
+    QTRY_VERIFY(results->isVisible() && results->width() > 0);
+    const QString longResult = QStringLiteral("Dungeon Crawler Saga: The Lost Kingdom (SLUS-01234): Max/Min Speed");
+
+    QVERIFY(results->width() >= results->fontMetrics().horizontalAdvance(longResult));
+}
+
+void CheckSearchWindowTest::downOrEnterMovesIntoTheResults_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("down") << int(Qt::Key_Down);
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("enter") << int(Qt::Key_Enter);
+}
+
+void CheckSearchWindowTest::downOrEnterMovesIntoTheResults()
+{
+    QFETCH(int, key);
+    Editor editor(kDatabase);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    auto* box = editor.get<QLineEdit>("txtSearchAll");
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("infinite"));
+    auto* dock = editor.get<QDockWidget>("dockSearch");
+    QTRY_COMPARE(dock->windowTitle(), QStringLiteral("Search All Games: 2 found"));
+
+    QTest::keyClick(box, Qt::Key(key));
+    const List results = editor.list("lstSearchResults");
+    QVERIFY(results->hasFocus());
+    QCOMPARE(results.currentRow(), 0);
+    // The next Enter opens the result, as in any list.
+    QTest::keyClick(results, Qt::Key_Return);
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Quest Game"));
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Infinite Health"));
 }
 
 ZAM_UI_TEST_MAIN(CheckSearchWindowTest)

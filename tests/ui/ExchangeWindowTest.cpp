@@ -75,7 +75,7 @@ class ExchangeWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void menuItemsFollowTheFixedOnes();
+    void menuItemsComeAboveExit();
     void importsADuckStationList();
     void cancelledPreviewWritesNothing();
     void libretroFileNeedsASelectedGame();
@@ -83,20 +83,21 @@ private slots:
     void exportsEveryListedGameAndNamesTheSkipped();
 };
 
-void ExchangeWindowTest::menuItemsFollowTheFixedOnes()
+void ExchangeWindowTest::menuItemsComeAboveExit()
 {
     Editor e(kDatabase);
     const QList<QAction*> items = e.get<QMenu>("mnuFile")->actions();
     QStringList names;
     for (const QAction* item : items)
         names << item->objectName();
-    const qsizetype exit = names.indexOf(QStringLiteral("mnuFileExit"));
-    QVERIFY(exit >= 0);
-    QVERIFY(items[exit + 1]->isSeparator());
-    QCOMPARE(names.mid(exit + 2, 2),
-        (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileExport") }));
-    QCOMPARE(items[exit + 2]->text(), QStringLiteral("Import &Cheats..."));
-    QCOMPARE(items[exit + 3]->text(), QStringLiteral("Export &Game..."));
+    const qsizetype first = names.indexOf(QStringLiteral("mnuFileImportCheats"));
+    QVERIFY(first >= 1);
+    QVERIFY(items[first - 1]->isSeparator());
+    QCOMPARE(names.mid(first),
+        (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileExport"),
+            QStringLiteral("mnuFileSep2"), QStringLiteral("mnuFileExit") }));
+    QCOMPARE(items[first]->text(), QStringLiteral("Import &Cheats..."));
+    QCOMPARE(items[first + 1]->text(), QStringLiteral("Export &Game..."));
 }
 
 void ExchangeWindowTest::importsADuckStationList()

@@ -512,7 +512,7 @@ void FindImportWindowTest::importWaysOutChangeNothing()
     QCOMPARE(classesSeen(watch), seen);
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Codes from Web Page"));
     QCOMPARE(filters,
-        (QStringList { QStringLiteral("Web Pages (*.htm*,*.?htm*,*.asp)"), QStringLiteral("All files (*.*)") }));
+        (QStringList { QStringLiteral("Web Pages (*.htm* *.?htm* *.asp)"), QStringLiteral("All files (*.*)") }));
     QCOMPARE(QFileInfo(directory).canonicalFilePath(), QFileInfo(e.dir.path()).canonicalFilePath());
     QCOMPARE(flatText(e), kDatabase);
     QVERIFY(!e.window->isModified());

@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <cmath>
 #include <map>
 
 using namespace zamtest;
@@ -269,6 +269,18 @@ const std::map<QString, Probe>& probes()
     return table;
 }
 
+// The contrast of two colours as the web's accessibility rules measure it, from 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The width a line box gives its text.
 int textRoom(const QLineEdit* box)
 {
@@ -294,22 +306,33 @@ private slots:
             QVERIFY(menu);
             QCOMPARE(menu->objectName(), QLatin1String(expected.name));
             QCOMPARE(menu->title(), QLatin1String(expected.caption));
-            // Commands the editor adds may follow the fixed items, never come between them.
+            // The fixed items keep their order; the commands the editor adds come in groups of
+            // their own, each opened by its separator and closed by the next one or the menu's end.
             const QList<QAction*> items = menu->actions();
-            QVERIFY2(items.size() >= qsizetype(expected.items.size()), expected.name);
-            for (std::size_t i = 0; i < expected.items.size(); ++i) {
-                const MenuItem& item = expected.items[i];
-                QAction* action = items[qsizetype(i)];
-                QCOMPARE(action->objectName(), QLatin1String(item.name));
-                const bool separator = qstrcmp(item.caption, "-") == 0;
-                QCOMPARE(action->isSeparator(), separator);
-                if (separator)
+            std::size_t next = 0;
+            bool inAddedGroup = false;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QAction* action = items[i];
+                if (next < expected.items.size() && action->objectName() == QLatin1String(expected.items[next].name)) {
+                    const MenuItem& item = expected.items[next++];
+                    const bool separator = qstrcmp(item.caption, "-") == 0;
+                    QCOMPARE(action->isSeparator(), separator);
+                    QVERIFY2(!inAddedGroup || separator, item.name);
+                    inAddedGroup = false;
+                    if (separator)
+                        continue;
+                    QCOMPARE(action->text(), QLatin1String(item.caption));
+                    QCOMPARE(action->shortcut(), QKeySequence(QLatin1String(item.shortcut)));
+                    QVERIFY2(action->isVisible(), item.name);
                     continue;
-                QCOMPARE(action->text(), QLatin1String(item.caption));
-                QCOMPARE(action->shortcut(), QKeySequence(QLatin1String(item.shortcut)));
-                QVERIFY2(action->isVisible(), item.name);
+                }
+                QVERIFY2(inAddedGroup || action->isSeparator(), qPrintable(action->objectName()));
+                inAddedGroup = true;
             }
+            QVERIFY2(next == expected.items.size(), next < expected.items.size() ? expected.items[next].name : "");
         }
+        // Exit closes the File menu, whatever the editor adds to it.
+        QCOMPARE(e.get<QMenu>("mnuFile")->actions().constLast()->objectName(), QStringLiteral("mnuFileExit"));
     }
 
     void everyItemReachesItsCommand_data()
@@ -411,7 +434,9 @@ private slots:
         e.window->show();
         e.window->resize(1, 1);
         QVERIFY(QTest::qWaitFor([&] { return e.window->size() == e.window->minimumSizeHint(); }));
-        QVERIFY(e.window->width() < 1100 && e.window->height() < 700);
+        // At 200% a screen 1600 pixels wide holds the window.
+        QVERIFY2(e.window->width() <= 800, qPrintable(QString::number(e.window->width())));
+        QVERIFY(e.window->height() < 700);
 
         auto* central = e.window->centralWidget();
         for (QLabel* label : central->findChildren<QLabel*>()) {
@@ -428,11 +453,61 @@ private slots:
         // A whole code line stays in view next to the vertical scroll bar.
         for (const char* name : { "txtCodes", "txtExtensions" }) {
             auto* box = e.get<QPlainTextEdit>(name);
-            QVERIFY2(QFontInfo(box->font()).fixedPitch(), name);
+            // What the user sees, not the font's own flag, which some font sets leave unset.
+            const QFontMetrics metrics(box->font());
+            QVERIFY2(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), name);
             const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin())
                 - box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
             QVERIFY2(room >= QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("80012345 03E7")), name);
         }
+    }
+
+    void coloursKeepTheirMeaningAndStayReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    void coloursKeepTheirMeaningAndStayReadable()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) {
+            QPalette palette;
+            const QColor window(53, 53, 53);
+            const QColor base(35, 35, 35);
+            for (auto [role, colour] :
+                { std::pair { QPalette::Window, window }, { QPalette::Base, base }, { QPalette::AlternateBase, window },
+                    { QPalette::Button, window }, { QPalette::WindowText, QColor(Qt::white) },
+                    { QPalette::Text, QColor(Qt::white) }, { QPalette::ButtonText, QColor(Qt::white) } })
+                palette.setColor(role, colour);
+            QApplication::setPalette(palette);
+        }
+        struct Restore {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore { before };
+
+        Editor e(sampleDatabase());
+        QVERIFY(prepare(e));
+        // The hue says what it means; the contrast to the background behind it lets it be read.
+        const auto check = [](const QColor& colour, const QColor& behind, int hue, const char* what) {
+            QVERIFY2(qAbs(colour.hslHue() - hue) <= 10, qPrintable(QString::fromLatin1(what) + colour.name()));
+            QVERIFY2(contrast(colour, behind) >= 4.5, qPrintable(QString::fromLatin1(what) + colour.name()));
+        };
+        auto* find = e.get<QLineEdit>("txtFind");
+        QTest::keyClicks(find, QStringLiteral("Turbo"));
+        QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("Turbo Kart Mayhem"));
+        check(find->palette().color(QPalette::Text), find->palette().color(QPalette::Base), 240, "found ");
+        QTest::keyClicks(find, QStringLiteral("zzz"));
+        QCOMPARE(e.list("lstGames").currentRow(), -1);
+        check(find->palette().color(QPalette::Text), find->palette().color(QPalette::Base), 0, "not found ");
+
+        auto* add = e.get<QPushButton>("btnAdd");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(add->text(), QStringLiteral("&Save"));
+        check(add->palette().color(QPalette::Button), add->palette().color(QPalette::ButtonText), 120, "save ");
     }
 
     void listsAndCodeBoxesGrowWithTheWindow()
