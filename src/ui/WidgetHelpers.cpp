@@ -2,6 +2,7 @@
 #include "WidgetHelpers.h"
 
 #include "Text1252.h"
+#include "store/Bytes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,11 @@ BusyCursor::BusyCursor()
 BusyCursor::~BusyCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QString counted(std::size_t count, std::string_view noun)
+{
+    return QString::fromStdString(zam::counted(count, noun));
 }
 
 void showStatus(QLabel* label, const QString& text)

@@ -35,6 +35,9 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// A count and its noun for a message: "1 cheat", "2 cheats".
+QString counted(std::size_t count, std::string_view noun);
+
 // Writes a text into the status label and repaints it at once.
 void showStatus(QLabel* label, const QString& text);
 

@@ -9,6 +9,7 @@
 #include "Links.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
+#include "browse/CheatList.h"
 #include "browse/CheatSearch.h"
 #include "browse/GameList.h"
 #include "edit/CheatRecord.h"
@@ -299,10 +300,7 @@ void formZAMEditor::setListIndex(QAbstractItemView* list, int index)
 
 void formZAMEditor::setGamesTooltip(std::size_t listed, std::size_t seen)
 {
-    QString text = QString::number(listed);
-    if (listed != seen)
-        text += QStringLiteral(" of ") + QString::number(seen);
-    lstGames->setToolTip(text + QStringLiteral(" games listed"));
+    lstGames->setToolTip(fromBytes(zam::gamesListedTooltip(listed, seen)));
 }
 
 void formZAMEditor::ListGames(const std::string& filter)
@@ -490,7 +488,7 @@ void formZAMEditor::fillCheatList(bool selecting)
     }
     // Set through the view, so that focusing the list later does not show the first cheat.
     lstCheats->setCurrentIndex(QModelIndex());
-    lstCheats->setToolTip(QString::number(count) + QStringLiteral(" cheats listed"));
+    lstCheats->setToolTip(fromBytes(zam::cheatsListedTooltip(count)));
     showCredits();
 }
 

@@ -64,6 +64,17 @@ QString boxState(const QWidget* box)
         + base.name();
 }
 
+// The tooltips of the lists with every game or cheat listed, in the singular for one.
+QString cheatsListed(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 cheat listed") : QStringLiteral("%1 cheats listed").arg(count);
+}
+
+QString gamesListed(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 game listed") : QStringLiteral("%1 games listed").arg(count);
+}
+
 bool selectCheat(const Editor& editor, const QString& description)
 {
     const List cheats = editor.list("lstCheats");
@@ -462,7 +473,7 @@ void BrowseWindowTest::gameListLineScan()
     QCOMPARE(games.texts(), titles);
     QCOMPARE(idList.texts(), ids);
     QVERIFY(idList->isHidden());
-    QCOMPARE(games->toolTip(), QStringLiteral("%1 games listed").arg(titles.size()));
+    QCOMPARE(games->toolTip(), gamesListed(titles.size()));
     QCOMPARE(games.currentRow(), -1);
 
     for (int row = 0; row < games.count(); ++row) {
@@ -728,7 +739,7 @@ void BrowseWindowTest::sampleGameListsItsCheatsLocked()
 
     const List cheatList = editor.list("lstCheats");
     QCOMPARE(cheatList.texts(), cheats);
-    QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
+    QCOMPARE(cheatList->toolTip(), cheatsListed(cheats.size()));
     QCOMPARE(cheatList.currentRow(), -1);
     for (int i = 0; i < cheatList.count(); ++i)
         QCOMPARE(cheatList.toolTip(i), cheats[i]);
@@ -812,7 +823,7 @@ void BrowseWindowTest::cheatListBounds()
     const List cheatList = editor.list("lstCheats");
     auto* description = editor.get<QLineEdit>("txtDescription");
     QCOMPARE(cheatList.texts(), cheats);
-    QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
+    QCOMPARE(cheatList->toolTip(), cheatsListed(cheats.size()));
     for (int i = 0; i < cheatList.count(); ++i) {
         cheatList.setCurrentRow(i);
         QCOMPARE(description->text(), shown[i]);

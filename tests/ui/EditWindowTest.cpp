@@ -709,7 +709,7 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
     QTest::newRow("no game yet") << QByteArray(".end\r\n") << ""
                                  << "80000010 0010"
                                  << "" << int(Kind::Plain) << QStringList { "Brand New" } << QStringList { "Fresh" }
-                                 << "1 games listed"
+                                 << "1 game listed"
                                  << QByteArray("#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n.end\r\n");
 }
 
