@@ -42,6 +42,7 @@ using zam::fromBytes;
 using zam::toBytes;
 using zam::ui::BusyCursor;
 using zam::ui::Progress;
+using zam::ui::shownText;
 
 namespace {
 
@@ -511,12 +512,10 @@ void formZAMEditor::ClearCheatFields(bool enable)
     for (QWidget* control : std::initializer_list<QWidget*> {
              chkExtensions, txtDescription, txtComments, txtCodes, txtExtensions, chkJoker })
         control->setEnabled(enable);
-    txtGameName->clear();
-    txtID->clear();
-    txtDescription->clear();
-    txtComments->clear();
-    txtCodes->clear();
-    txtExtensions->clear();
+    for (QLineEdit* box : { txtGameName, txtID, txtDescription, txtComments })
+        zam::ui::clearBox(box);
+    for (QPlainTextEdit* box : { txtCodes, txtExtensions })
+        zam::ui::clearBox(box);
     {
         // The handler runs below in any case; one run is enough.
         const QSignalBlocker block(chkJoker);
@@ -559,7 +558,7 @@ void formZAMEditor::ShowCheat(const std::string& key, const std::string& descrip
         return;
     }
     BusyCursor busy;
-    showStatus(QStringLiteral("Reading cheat ") + fromBytes(description));
+    showStatus(QStringLiteral("Reading cheat ") + shownText(description));
     ClearCheatFields(true);
     zam::ui::setLineBoxBytes(txtGameName, cheat.title);
     zam::ui::setLineBoxBytes(txtID, cheat.id);
@@ -613,7 +612,7 @@ void formZAMEditor::chkExtensions_Click()
         zam::ui::setEditable(txtCodes, false);
         // Clearing an empty box would still raise a change and lock the extension box of a list.
         if (!txtCodes->toPlainText().isEmpty())
-            txtCodes->clear();
+            zam::ui::clearBox(txtCodes);
         zam::ui::setEditable(txtComments, false);
     } else {
         chkJoker->setEnabled(true);
@@ -680,14 +679,14 @@ bool formZAMEditor::ValidateEntry(const zam::EntryFields& fields)
 {
     const zam::EntryValidation result = zam::validateEntry(fields);
     // The trimmed fields stay in the boxes whatever the outcome.
-    zam::ui::setLineBoxBytes(txtGameName, result.fields.title);
-    zam::ui::setLineBoxBytes(txtID, result.fields.id);
-    zam::ui::setLineBoxBytes(txtDescription, result.fields.description);
-    zam::ui::setLineBoxBytes(txtComments, result.fields.comment);
+    zam::ui::resetLineBoxBytes(txtGameName, result.fields.title);
+    zam::ui::resetLineBoxBytes(txtID, result.fields.id);
+    zam::ui::resetLineBoxBytes(txtDescription, result.fields.description);
+    zam::ui::resetLineBoxBytes(txtComments, result.fields.comment);
     if (result.valid)
         return true;
 
-    showInfo(fromBytes(result.message));
+    showInfo(shownText(result.message));
     QWidget* focus = nullptr;
     switch (result.focus) {
     case zam::EntryField::GameName:
@@ -722,8 +721,8 @@ bool formZAMEditor::ValidateEntry(const zam::EntryFields& fields)
 void formZAMEditor::RemoveCheatText(const std::string& key, const std::string& description)
 {
     BusyCursor busy;
-    showStatus(m_statusPrefix + fromBytes(description));
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Remove, fromBytes(description)), key);
+    showStatus(m_statusPrefix + shownText(description));
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Remove, shownText(description)), key);
     if (!m_document.removeCheat(key, description).gameFound)
         ClearCheatFields(false);
     endEditStep();
@@ -737,10 +736,10 @@ void formZAMEditor::WriteCheat(
         return;
     BusyCursor busy;
     m_statusPrefix = QStringLiteral("Adding cheat ");
-    showStatus(m_statusPrefix + fromBytes(oldDescription));
+    showStatus(m_statusPrefix + shownText(oldDescription));
     const bool newGame = !m_document.findGame(key).valid();
-    beginEditStep(newGame ? zam::ui::editStepName(zam::ui::EditKind::NewGame, fromBytes(zam::splitGameKey(key).title))
-                          : zam::ui::editStepName(zam::ui::EditKind::Add, fromBytes(entry.description)),
+    beginEditStep(newGame ? zam::ui::editStepName(zam::ui::EditKind::NewGame, shownText(zam::splitGameKey(key).title))
+                          : zam::ui::editStepName(zam::ui::EditKind::Add, shownText(entry.description)),
         key);
     if (m_document.writeCheat(key, oldDescription, entry.record) == zam::Placement::NewGame) {
         m_games->appendGame(m_document.findGame(key));
@@ -795,7 +794,7 @@ void formZAMEditor::btnUpdate_Click()
     if (descriptionTaken(m_cheats->description(row), entry.description))
         return;
     const std::string key = GetGameKey();
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Update, fromBytes(entry.description)), key);
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Update, shownText(entry.description)), key);
     WriteCheat(key, m_cheats->description(row), entry);
     endEditStep();
     RefreshCheatList();
@@ -824,7 +823,7 @@ void formZAMEditor::mnuEditDelete_Click()
         return;
     }
     const std::string key = GetGameKey();
-    if (askQuestion(QStringLiteral("Do you want to delete '") + fromBytes(key) + QStringLiteral("'?"))
+    if (askQuestion(QStringLiteral("Do you want to delete '") + shownText(key) + QStringLiteral("'?"))
         == QMessageBox::Yes)
         DeleteGame(key);
 }
@@ -837,7 +836,7 @@ void formZAMEditor::DeleteGame(const std::string& key)
     BusyCursor busy;
     showStatus(QStringLiteral("Removing game ") + lstGames->currentIndex().data().toString());
     const int selected = currentRow(lstGames);
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::DeleteGame, fromBytes(zam::splitGameKey(key).title)), key);
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::DeleteGame, shownText(zam::splitGameKey(key).title)), key);
     m_document.deleteGame(key);
     endEditStep();
     {

@@ -400,6 +400,7 @@ private slots:
     void addCreatesNewGameBeforeFirstHeader_data();
     void addCreatesNewGameBeforeFirstHeader();
     void addBackToSelectedGameAfterAnotherGame();
+    void longTextsAreShownCutAndKeptWhole();
     void insertKeyAddsInTwoPressesAndF5Relists();
 
     void updateReplacesInPlace_data();
@@ -780,6 +781,70 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     QCOMPARE(readFile(e.path()),
         insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
             "\"Zeta\r\n80000007 0007\r\n"));
+}
+
+// A title and a description of 10 MB: the lists, the boxes, the status line and the undo step
+// show them cut, the boxes cannot change what they do not show, and an update of another field
+// writes both back whole.
+void EditWindowTest::longTextsAreShownCutAndKeptWhole()
+{
+    const QByteArray title = "Long Title " + QByteArray(10 << 20, 't') + " End";
+    const QByteArray description = "Long Cheat " + QByteArray(10 << 20, 'd') + " End";
+    const QByteArray header = '#' + title + "#SLUS-00009\r\n";
+    const QByteArray database
+        = header + '"' + description + "\r\n80000001 0001\r\n\"Short\r\n80000002 0002\r\n.end\r\n";
+    constexpr qsizetype shown = 1000;
+    auto isCut = [](const QString& text, const QByteArray& whole) {
+        return text.size() <= shown && text.startsWith(QString::fromLatin1(whole.left(20)))
+            && text.endsWith(QString::fromLatin1(whole.right(20))) && text.contains(QChar(0x2026));
+    };
+
+    Editor e(database);
+    Ui ui(e);
+    QVERIFY(isCut(ui.lstGames.text(0), title));
+    QVERIFY(isCut(ui.lstGames.toolTip(0).section(QLatin1Char('\n'), 0, 0), title));
+    ui.lstGames.setCurrentRow(0);
+    QVERIFY(isCut(ui.txtGameName->text(), title));
+    QCOMPARE(ui.lstCheats.count(), 2);
+    QVERIFY(isCut(ui.lstCheats.text(0), description));
+    QVERIFY(isCut(ui.lstCheats.toolTip(0), description));
+
+    ui.lstCheats.setCurrentRow(0);
+    QVERIFY(isCut(ui.txtDescription->text(), description));
+    QVERIFY(ui.txtDescription->isReadOnly() && ui.txtGameName->isReadOnly());
+    QVERIFY(ui.txtDescription->toolTip().contains(QString::number(description.size())));
+    QVERIFY(!ui.txtComments->isReadOnly());
+    ui.txtComments->setText(QStringLiteral("Note"));
+    {
+        ModalWatch watch;
+        ui.btnUpdate->click();
+        QVERIFY(watch.seen().empty());
+    }
+    QVERIFY(isCut(ui.lstCheats.text(0), description));
+    auto* undo = e.window->findChild<QAction*>(QStringLiteral("mnuEditUndo"));
+    QVERIFY(undo && undo->text().size() <= shown + 20);
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), replaced(database, description + "\r\n", description + "\r\n.Note\r\n"));
+
+    // A short cheat makes the description box editable again, with its own tooltip.
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Short")));
+    QVERIFY(!ui.txtDescription->isReadOnly());
+    QCOMPARE(ui.txtDescription->toolTip(), QStringLiteral("Use \\ to separate levels on cheat description"));
+    ModalWatch watch({ ModalWatch::button(QMessageBox::No), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuEditDelete");
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QVERIFY(watch.seen()[0].text.size() <= shown + 40);
+
+    // A long text the user typed stays whole and editable, also where a check refuses it.
+    ui.btnAdd->click();
+    const QString typed = QString(2 * shown, QLatin1Char('y')) + QLatin1Char('\t');
+    ui.txtDescription->setText(typed);
+    ui.txtCodes->setPlainText(QStringLiteral("80000003 0003"));
+    ui.btnAdd->click();
+    QCOMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].text, QStringLiteral("Invalid characters in description."));
+    QCOMPARE(ui.txtDescription->text(), typed);
+    QVERIFY(!ui.txtDescription->isReadOnly());
 }
 
 void EditWindowTest::insertKeyAddsInTwoPressesAndF5Relists()
