@@ -778,6 +778,8 @@ void formZAMEditor::btnAdd_Click()
     if (!ValidateEntry(fields))
         return;
     const zam::ComposedEntry entry = zam::composeEntry(fields);
+    if (!confirmAdd(entry))
+        return;
     WriteCheat(entry.key, entry.description, entry);
     RefreshCheatList();
 }

@@ -199,6 +199,7 @@ private:
     void checkOutsideChange();
     bool reloadFromDisk();
     bool descriptionTaken(const std::string& oldDescription, const std::string& description);
+    bool confirmAdd(const zam::ComposedEntry& entry);
     int askYesNo(const QString& text);
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<zam::RecoveryThrottle> m_recovery;

@@ -400,6 +400,10 @@ private slots:
     void addCreatesNewGameBeforeFirstHeader_data();
     void addCreatesNewGameBeforeFirstHeader();
     void addBackToSelectedGameAfterAnotherGame();
+    void addOverAnExistingDescriptionAsks_data();
+    void addOverAnExistingDescriptionAsks();
+    void addNewGameWithAnIdInUseAsks_data();
+    void addNewGameWithAnIdInUseAsks();
     void longTextsAreShownCutAndKeptWhole();
     void insertKeyAddsInTwoPressesAndF5Relists();
 
@@ -601,13 +605,6 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
         << "80000009 0009"
         << "" << plain << QStringList { "Omega", "Alpha", "Levels", "Beta" }
         << insertedAfter(kDatabase, kFirstHeader, "\"Omega\r\n.Note\r\n80000009 0009\r\n");
-    QTest::newRow("same description replaces in place") << "First Game"
-                                                        << "SLUS-00001"
-                                                        << "Beta"
-                                                        << ""
-                                                        << "30000005 00ff"
-                                                        << "" << plain << QStringList { "Alpha", "Levels", "Beta" }
-                                                        << replaced(kDatabase, kBeta, "\"Beta\r\n30000005 00FF\r\n");
     QTest::newRow("wild cards with extensions")
         << "First Game"
         << "SLUS-00001"
@@ -781,6 +778,129 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     QCOMPARE(readFile(e.path()),
         insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
             "\"Zeta\r\n80000007 0007\r\n"));
+}
+
+void EditWindowTest::addOverAnExistingDescriptionAsks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("saved"); // empty when nothing may be written
+
+    const QByteArray newBeta = replaced(kDatabase, kBeta, "\"Beta\r\n30000005 00FF\r\n");
+    QTest::newRow("Yes replaces in place") << "First Game"
+                                           << "SLUS-00001"
+                                           << "Beta" << int(QMessageBox::Yes) << newBeta;
+    QTest::newRow("No writes nothing") << "First Game"
+                                       << "SLUS-00001"
+                                       << "Beta" << int(QMessageBox::No) << QByteArray();
+    QTest::newRow("Cancel writes nothing") << "First Game"
+                                           << "SLUS-00001"
+                                           << "Beta" << int(QMessageBox::Cancel) << QByteArray();
+    QTest::newRow("a list of code extensions")
+        << "First Game"
+        << "SLUS-00001"
+        << "Levels" << int(QMessageBox::Yes) << replaced(kDatabase, kLevels, "\"Levels\r\n30000005 00FF\r\n");
+    QTest::newRow("a game that is not selected")
+        << "Last Game"
+        << "SLPS-00003"
+        << "Delta" << int(QMessageBox::Yes)
+        << replaced(kDatabase, "\"Delta\r\n80000004 0004\r\n", "\"Delta\r\n30000005 00FF\r\n");
+}
+
+// Save while adding writes over the cheat of the same description, as Update would refuse to:
+// it asks first, and anything but Yes goes back to the description with nothing written.
+void EditWindowTest::addOverAnExistingDescriptionAsks()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, id);
+    QFETCH(QString, description);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(title);
+    ui.txtID->setText(id);
+    QVERIFY(fill(ui, { description, QString(), QStringLiteral("30000005 00ff"), QString(), Kind::Plain }));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text,
+        QStringLiteral("A cheat named '%1' already exists in this game. Replace it?").arg(description));
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    if (saved.isEmpty()) {
+        QVERIFY(!e.window->isModified());
+        QCOMPARE(flatText(e), kDatabase);
+        QCOMPARE(ui.txtDescription->text(), description);
+        // The box has given the activation back, as a window manager would.
+        QVERIFY(activate(e.window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtDescription));
+        return;
+    }
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+void EditWindowTest::addNewGameWithAnIdInUseAsks_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("Yes adds the second game") << "SLES-00002" << int(QMessageBox::Yes) << true;
+    QTest::newRow("No adds nothing") << "SLES-00002" << int(QMessageBox::No) << false;
+    QTest::newRow("id typed in small letters") << "sles-00002" << int(QMessageBox::No) << false;
+}
+
+// The cheat's name typed over the title of the selected game makes a new game with that game's
+// id: Save names the game that has the id and asks before adding a second one.
+void EditWindowTest::addNewGameWithAnIdInUseAsks()
+{
+    QFETCH(QString, id);
+    QFETCH(int, answer);
+    QFETCH(bool, added);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    ui.btnAdd->click();
+    QCOMPARE(ui.txtID->text(), QStringLiteral("SLES-00002"));
+    ui.txtGameName->setText(QStringLiteral("Infinite Time"));
+    ui.txtID->setText(id);
+    QVERIFY(fill(
+        ui, { QStringLiteral("Infinite Time"), QString(), QStringLiteral("80000010 0010"), QString(), Kind::Plain }));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text,
+        QStringLiteral("The game 'Middle Game' already has the id SLES-00002. Add 'Infinite Time' as a second game "
+                       "with this id?"));
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    if (!added) {
+        QVERIFY(!e.window->isModified());
+        QCOMPARE(flatText(e), kDatabase);
+        QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
+        QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+        // The box has given the activation back, as a window manager would.
+        QVERIFY(activate(e.window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtGameName));
+        return;
+    }
+    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game", "Infinite Time" }));
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()),
+        insertedBefore(kDatabase, kFirstHeader, "#Infinite Time#SLES-00002\r\n\"Infinite Time\r\n80000010 0010\r\n"));
 }
 
 // A title and a description of 10 MB: the lists, the boxes, the status line and the undo step
@@ -1267,10 +1387,13 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
             ui.txtGameName->setText(QString::fromLatin1(key.left(hash)));
             ui.txtID->setText(QString::fromLatin1(key.mid(hash + 1)));
             QVERIFY2(fill(ui, generated.entry), qPrintable(where));
-            const bool created = model.games.count(key) == 0;
-            ModalWatch watch;
+            const auto game = model.games.find(key);
+            const bool created = game == model.games.end();
+            // Writing over a cheat of the same description is asked first.
+            const bool replaces = !created && game->second.count(description.toLatin1()) > 0;
+            ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
             ui.btnAdd->click();
-            QVERIFY2(watch.seen().empty(),
+            QVERIFY2(watch.seen().size() == (replaces ? 1u : 0u),
                 qPrintable(where + QLatin1Char(' ') + (watch.seen().empty() ? QString() : watch.seen()[0].text)));
             model.write(key, description.toLatin1(), generated.record);
             if (created) {
