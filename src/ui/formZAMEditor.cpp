@@ -386,7 +386,12 @@ void formZAMEditor::lstGames_KeyDown(int KeyCode)
 
 void formZAMEditor::lstGames_MouseDown(const QPoint& pos)
 {
-    // The selection stays: the menu acts on the game that is already selected.
+    // The menu acts on the selected game, so the game under the pointer is selected first, as the
+    // left button would: Delete Game must never take another game than the one pointed at. Below
+    // the last row the selection stays, and the menu acts on the game that is marked.
+    const QModelIndex pointed = lstGames->indexAt(pos);
+    if (pointed.isValid() && pointed != lstGames->currentIndex())
+        lstGames->setCurrentIndex(pointed);
     mnuEdit->popup(lstGames->viewport()->mapToGlobal(pos));
 }
 

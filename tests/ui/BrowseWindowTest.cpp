@@ -146,7 +146,7 @@ private slots:
     void incrementalSearchFollowsEditsAndListings();
     void searchBoxKeysMoveTheSelection_data();
     void searchBoxKeysMoveTheSelection();
-    void rightClickKeepsTheGameSelection();
+    void rightClickSelectsTheGamePointedAt();
 
     // Cheat list and fields
     void sampleGameListsItsCheatsLocked_data();
@@ -680,28 +680,43 @@ void BrowseWindowTest::searchBoxKeysMoveTheSelection()
     }
 }
 
-void BrowseWindowTest::rightClickKeepsTheGameSelection()
+// The Edit menu of a right click acts on the game under the pointer: Delete Game from it must
+// never take the game that was selected before.
+void BrowseWindowTest::rightClickSelectsTheGamePointedAt()
 {
     Editor editor(sampleDatabase());
     const List games = editor.list("lstGames");
-    auto* editMenu = editor.window->findChild<QMenu*>(QStringLiteral("mnuEdit"));
-    QVERIFY(editMenu);
+    auto* editMenu = editor.get<QMenu>("mnuEdit");
+    auto* title = editor.get<QLineEdit>("txtGameName");
     games.setCurrentRow(2);
     QVERIFY(selectCheat(editor, QStringLiteral("Start Level")));
-    const QPoint onAnother = games.itemRect(5).center();
-    QVERIFY(games->viewport()->rect().contains(onAnother));
 
-    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, onAnother);
-
+    // On the selected game the cheat shown stays.
+    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, games.itemRect(2).center());
     QVERIFY2(editMenu->isVisible(), "the right click pops up the Edit menu");
     editMenu->hide();
-    QCOMPARE(games.currentRow(), 2);
-    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Start Level"));
     QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Start Level"));
 
-    // The same place with the left button does select, so the position was on another game.
-    QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, onAnother);
+    const QPoint onAnother = games.itemRect(5).center();
+    QVERIFY(games->viewport()->rect().contains(onAnother));
+    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, onAnother);
+    QVERIFY(editMenu->isVisible());
     QCOMPARE(games.currentRow(), 5);
+    QVERIFY(games->selectionModel()->isSelected(games->model()->index(5, 0)));
+    QCOMPARE(title->text(), kSampleTitles[5]);
+    QCOMPARE(editor.list("lstCheats").texts(), QStringList { QStringLiteral("All Boards") });
+
+    // Delete Game chosen in that menu asks about and deletes the game pointed at.
+    auto* deleteGame = editor.window->findChild<QAction*>(QStringLiteral("mnuEditDelete"));
+    QVERIFY(deleteGame);
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(deleteGame).center());
+    QTRY_COMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(
+        watch.seen()[0].text, QStringLiteral("Do you want to delete '%1#%2'?").arg(kSampleTitles[5], kSampleIds[5]));
+    QStringList left = kSampleTitles;
+    left.removeAt(5);
+    QCOMPARE(games.texts(), left);
 }
 
 // ---------------------------------------------------------------------------------------------
