@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,6 +123,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     buildMenus();
     buildSafety();
     buildCheckDocks();
+    buildEntryKeys();
     ClearCheatFields(false);
     followDocumentState();
 }
@@ -423,6 +425,11 @@ bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && watched->isWidgetType()
+        && frmCheat->isAncestorOf(static_cast<QWidget*>(watched)) && btnAdd->text() == QStringLiteral("&Save")) {
+        cheatFields_Escape();
+        return true;
+    }
     if (watched == txtFind) {
         txtFind_KeyDown(key->key());
         return false;
@@ -604,6 +611,33 @@ void formZAMEditor::lstCheats_KeyDown(int KeyCode)
     default:
         break;
     }
+}
+
+// Esc anywhere in the cheat fields and Enter in the description or comment box.
+void formZAMEditor::buildEntryKeys()
+{
+    for (QWidget* control : frmCheat->findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+    }
+    for (QLineEdit* box : { txtDescription, txtComments })
+        connect(box, &QLineEdit::returnPressed, this, &formZAMEditor::cheatFields_Return);
+}
+
+// Leaves the adding state as if Add had not been pressed: the cheat list still marks the cheat
+// shown before, unless a save listed the cheats again; nothing is written.
+void formZAMEditor::cheatFields_Escape()
+{
+    lstCheats_Click();
+    if (!txtDescription->isEnabled())
+        lstCheats->setFocus(Qt::OtherFocusReason);
+}
+
+void formZAMEditor::cheatFields_Return()
+{
+    QPushButton* button = btnAdd->text() == QStringLiteral("&Save") ? btnAdd : btnUpdate;
+    if (button->isEnabled())
+        button->click();
 }
 
 // ---------------------------------------------------------------------------------------------

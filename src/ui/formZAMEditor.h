@@ -125,6 +125,11 @@ private:
     void ShowCheat(const std::string& key, const std::string& description);
     void lstCheats_Click();
     void lstCheats_KeyDown(int KeyCode);
+    void buildEntryKeys();
+    // Esc in any cheat field while adding.
+    void cheatFields_Escape();
+    // Enter in the description or comment box: Save while adding, Update otherwise.
+    void cheatFields_Return();
 
     // Entry controls
     void chkExtensions_Click();

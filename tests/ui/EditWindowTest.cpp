@@ -404,6 +404,10 @@ private slots:
     void addOverAnExistingDescriptionAsks();
     void addNewGameWithAnIdInUseAsks_data();
     void addNewGameWithAnIdInUseAsks();
+    void escapeLeavesTheAddingState_data();
+    void escapeLeavesTheAddingState();
+    void enterInDescriptionOrCommentPresses_data();
+    void enterInDescriptionOrCommentPresses();
     void longTextsAreShownCutAndKeptWhole();
     void insertKeyAddsInTwoPressesAndF5Relists();
 
@@ -901,6 +905,114 @@ void EditWindowTest::addNewGameWithAnIdInUseAsks()
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()),
         insertedBefore(kDatabase, kFirstHeader, "#Infinite Time#SLES-00002\r\n\"Infinite Time\r\n80000010 0010\r\n"));
+}
+
+void EditWindowTest::escapeLeavesTheAddingState_data()
+{
+    QTest::addColumn<QString>("shown"); // the cheat shown before Add, or none
+    QTest::addColumn<QString>("field"); // where Esc is pressed
+
+    QTest::newRow("description, cheat shown") << "Gamma"
+                                              << "txtDescription";
+    QTest::newRow("codes, cheat shown") << "Gamma"
+                                        << "txtCodes";
+    QTest::newRow("joker box, cheat shown") << "Gamma"
+                                            << "chkJoker";
+    QTest::newRow("title, no cheat shown") << ""
+                                           << "txtGameName";
+}
+
+// Esc in the cheat fields while adding puts back what Add found: the cheat shown before, or the
+// locked fields; nothing is written. Out of the adding state it changes nothing.
+void EditWindowTest::escapeLeavesTheAddingState()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, field);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    if (!shown.isEmpty())
+        QVERIFY(selectRow(ui.lstCheats, shown));
+    const QString credits = ui.lblCredits->text();
+    ui.btnAdd->click();
+    QVERIFY(fill(ui,
+        { QStringLiteral("Omega"), QStringLiteral("Note"), QStringLiteral("80000009 0009"), QString(), Kind::Plain }));
+    auto* control = e.get<QWidget>(qPrintable(field));
+    control->setFocus(Qt::OtherFocusReason);
+
+    ModalWatch watch;
+    QTest::keyClick(control, Qt::Key_Escape);
+
+    QVERIFY(watch.seen().empty());
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
+    QCOMPARE(ui.btnAdd->palette().color(QPalette::Button), ui.btnUpdate->palette().color(QPalette::Button));
+    QCOMPARE(ui.lblCredits->text(), credits);
+    QVERIFY(!ui.txtGameName->isEnabled() && !ui.txtID->isEnabled());
+    QCOMPARE(ui.txtGameName->text(), shown.isEmpty() ? QString() : QStringLiteral("Middle Game"));
+    QCOMPARE(ui.txtDescription->text(), shown);
+    QCOMPARE(ui.txtComments->text(), QString());
+    QCOMPARE(ui.txtCodes->toPlainText(), shown.isEmpty() ? QString() : QStringLiteral("80000003 0003\n"));
+    QCOMPARE(ui.txtDescription->isEnabled(), !shown.isEmpty());
+    QCOMPARE(ui.btnUpdate->isEnabled(), !shown.isEmpty());
+    QVERIFY(ui.btnRemove->isEnabled());
+    QVERIFY(!e.window->isModified());
+    QCOMPARE(flatText(e), kDatabase);
+
+    // Out of the adding state Esc leaves the fields alone.
+    if (!shown.isEmpty()) {
+        ui.txtDescription->setText(QStringLiteral("Typed"));
+        QTest::keyClick(ui.txtDescription, Qt::Key_Escape);
+        QCOMPARE(ui.txtDescription->text(), QStringLiteral("Typed"));
+        QVERIFY(ui.btnUpdate->isEnabled());
+    }
+}
+
+void EditWindowTest::enterInDescriptionOrCommentPresses_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Update from the comment")
+        << false << "txtComments" << replaced(kDatabase, kGamma, "\"Gamma\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Update from the description")
+        << false << "txtDescription" << replaced(kDatabase, kGamma, "\"Gamma\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Save from the description while adding")
+        << true << "txtDescription"
+        << insertedAfter(kDatabase, kMiddleHeader, "\"Gamma 2\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Save from the comment while adding")
+        << true << "txtComments" << insertedAfter(kDatabase, kMiddleHeader, "\"Gamma 2\r\n.Note\r\n80000009 0009\r\n");
+}
+
+void EditWindowTest::enterInDescriptionOrCommentPresses()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, field);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Gamma")));
+    if (adding)
+        ui.btnAdd->click();
+    QVERIFY(fill(ui,
+        { adding ? QStringLiteral("Gamma 2") : QStringLiteral("Gamma"), QStringLiteral("Note"),
+            QStringLiteral("80000009 0009"), QString(), Kind::Plain }));
+    auto* box = e.get<QLineEdit>(qPrintable(field));
+    box->setFocus(Qt::OtherFocusReason);
+
+    ModalWatch watch;
+    QTest::keyClick(box, Qt::Key_Return);
+
+    QVERIFY(watch.seen().empty());
+    QVERIFY(e.window->isModified());
+    QCOMPARE(ui.btnAdd->text(), adding ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
 }
 
 // A title and a description of 10 MB: the lists, the boxes, the status line and the undo step
