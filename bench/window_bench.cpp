@@ -92,6 +92,18 @@ std::string growDatabase(const Source& source, int games)
     return out + ".end\r\n";
 }
 
+// Three games, the middle one with a 10 MB title and a cheat of a 10 MB description next to a
+// short one: the window shows such lines cut, so that no click on them waits longer than a frame.
+std::string longLineDatabase()
+{
+    const std::string tenMb(std::size_t(10) << 20, 'x');
+    return "#Before#SLUS-00001\r\n\"Cheat\r\n80000001 0001\r\n"
+           "#Long "
+        + tenMb + "#SLUS-00002\r\n\"Long " + tenMb
+        + "\r\n80000002 0002\r\n\"Short\r\n80000003 0003\r\n"
+          "#After#SLUS-00003\r\n\"Cheat\r\n80000004 0004\r\n.end\r\n";
+}
+
 // --- Measuring ------------------------------------------------------------------------------
 
 // Wall time, what the user waits, and the processor time the process spent, which a machine
@@ -257,15 +269,61 @@ void record(Samples& samples, const std::string& name, Time time)
     samples[name + " cpu"].push_back(time.cpu);
 }
 
+void printSamples(const Samples& samples)
+{
+    QTextStream out(stdout);
+    for (const auto& [name, values] : samples) {
+        for (const double value : values)
+            out << QString::fromStdString(name) << '\t' << value << '\n';
+    }
+}
+
+// The user's settings and the recovery copies of a child run, in folders of its own.
+struct RunFolders {
+    RunFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        QSettings(QSettings::UserScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
+            .setValue(QStringLiteral("Settings/Disclaimer"), false);
+    }
+    QTemporaryDir config;
+    QTemporaryDir data;
+};
+
+int runLongLines(const QString& path)
+{
+    const RunFolders folders;
+    Samples samples;
+    const QString dir = QFileInfo(path).absolutePath();
+    formZAMEditor window(dir);
+    window.setDatabasePath(path);
+    window.show();
+    settle();
+    window.Form_Load();
+    settle();
+    auto* games = control<QAbstractItemView>(&window, "lstGames");
+    auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
+    auto* comments = control<QLineEdit>(&window, "txtComments");
+    auto* update = control<QPushButton>(&window, "btnUpdate");
+    auto* save = window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
+    for (int i = 0; i < kRepeats; ++i) {
+        selectRow(games, 0);
+        settle();
+        record(samples, "select the game of a 10 MB title", timed([&] { selectRow(games, 1); }));
+        record(samples, "select its cheat of a 10 MB description", timed([&] { selectRow(cheats, 0); }));
+        comments->setText(QStringLiteral("edited %1").arg(i));
+        record(samples, "update that cheat's comment", timed([&] { update->click(); }));
+        record(samples, "save", timed([&] { save->trigger(); }));
+        record(samples, "raw write + fsync + rename", rawWrite(readAll(path), dir));
+    }
+    printSamples(samples);
+    return 0;
+}
+
 int runWindow(const QString& path)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QTemporaryDir data; // the recovery copies
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    QSettings(QSettings::UserScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
-        .setValue(QStringLiteral("Settings/Disclaimer"), false);
-
+    const RunFolders folders;
     Samples samples;
     const QString dir = QFileInfo(path).absolutePath();
     for (int i = 0; i < kRepeats; ++i)
@@ -377,11 +435,8 @@ int runWindow(const QString& path)
         record(samples, "raw write + fsync + rename", rawWrite(saved, dir));
     }
 
+    printSamples(samples);
     QTextStream out(stdout);
-    for (const auto& [name, values] : samples) {
-        for (const double value : values)
-            out << QString::fromStdString(name) << '\t' << value << '\n';
-    }
     out << "peak memory kB\t" << (peakKb - emptyKb) << '\n';
     out << "file bytes\t" << saved.size() << '\n';
     return 0;
@@ -403,12 +458,12 @@ double medianOf(const Samples& samples, const std::string& name)
     return found == samples.end() ? 0 : median(found->second);
 }
 
-Samples runChildren(const QString& program, const QString& path)
+Samples runChildren(const QString& program, const QString& mode, const QString& path)
 {
     Samples all;
     for (int run = 0; run < kRunsPerSize; ++run) {
         QProcess child;
-        child.start(program, { QStringLiteral("--window"), path });
+        child.start(program, { mode, path });
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::fprintf(stderr, "run on %s failed: %s\n", qPrintable(path), child.readAllStandardError().constData());
             continue;
@@ -450,7 +505,7 @@ int report(const QString& program)
             if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
                 return 1;
         }
-        sizes.push_back({ games, runChildren(program, path) });
+        sizes.push_back({ games, runChildren(program, QStringLiteral("--window"), path) });
     }
 
     // A Markdown table: each operation's wall time and processor time at both sizes, and the
@@ -505,6 +560,21 @@ int report(const QString& program)
             << "x the file (" << QString::number(bytes / 1e6, 'f', 1) << " MB) |";
     }
     out << " | | |\n";
+
+    const QString longPath = work.filePath(QStringLiteral("long-lines.inf"));
+    {
+        QFile file(longPath);
+        const std::string text = longLineDatabase();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return 1;
+    }
+    const Samples longLines = runChildren(program, QStringLiteral("--long-lines"), longPath);
+    out << "\n| Operation, one 10 MB title and description | time | ratio to raw |\n|---|---|---|\n";
+    for (const char* name : { "select the game of a 10 MB title", "select its cheat of a 10 MB description",
+             "update that cheat's comment" })
+        out << "| " << name << " | " << both(longLines, name) << " | |\n";
+    out << "| save | " << both(longLines, "save") << " | " << ratio(longLines, "save", "raw write + fsync + rename")
+        << " |\n";
     return 0;
 }
 
@@ -520,5 +590,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--window"))
         return runWindow(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--long-lines"))
+        return runLongLines(args[2]);
     return report(QApplication::applicationFilePath());
 }

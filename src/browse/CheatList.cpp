@@ -43,7 +43,7 @@ std::vector<CheatEntry> listCheats(std::string_view block, const CheatProgress& 
 
 std::string cheatsListedTooltip(std::size_t count)
 {
-    return std::to_string(count) + " cheats listed";
+    return counted(count, "cheat") + " listed";
 }
 
 bool storeGameBlock(Database& db)

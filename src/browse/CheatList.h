@@ -21,7 +21,7 @@ using CheatProgress = std::function<void(std::size_t count, const CheatEntry& en
 // is skipped; the walk stops at the next header line or the end line.
 std::vector<CheatEntry> listCheats(std::string_view block, const CheatProgress& progress = {});
 
-// "N cheats listed".
+// "N cheats listed" ("1 cheat listed").
 std::string cheatsListedTooltip(std::size_t count);
 
 // The editor's document: the database text and the block of the selected game.

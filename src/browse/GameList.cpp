@@ -27,10 +27,10 @@ GameListing listGames(std::string_view text, std::string_view filter, const Game
 
 std::string gamesListedTooltip(std::size_t listed, std::size_t seen)
 {
-    std::string tip = std::to_string(listed);
-    if (listed != seen)
-        tip += " of " + std::to_string(seen);
-    return tip + " games listed";
+    // "1 of 5 games": the noun goes with the last number.
+    if (listed == seen)
+        return counted(listed, "game") + " listed";
+    return std::to_string(listed) + " of " + counted(seen, "game") + " listed";
 }
 
 } // namespace zam

@@ -22,7 +22,7 @@ using GameProgress = std::function<void(std::size_t seen)>;
 // lists every game. A last line without CR LF counts like any other.
 GameListing listGames(std::string_view text, std::string_view filter, const GameProgress& progress = {});
 
-// "N games listed" or "N of M games listed".
+// "N games listed" or "N of M games listed" ("1 game listed").
 std::string gamesListedTooltip(std::size_t listed, std::size_t seen);
 
 // Region filters of the option buttons NTSC, PAL, JAP and All.

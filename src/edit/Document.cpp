@@ -730,6 +730,19 @@ GameRef Document::findGame(std::string_view key) const
     return GameRef(d->find(key));
 }
 
+GameRef Document::findGameWithId(std::string_view id) const
+{
+    if (id.empty())
+        return {};
+    const std::string lower = toLowerAscii(id);
+    // The headers in small letters lie close together: a scan of 100,000 games reads a few MB.
+    for (const auto& game : d->games) {
+        if (splitGameKey(game->lowerHeader.substr(1)).id == lower)
+            return GameRef(game.get());
+    }
+    return {};
+}
+
 std::size_t Document::gameCount() const
 {
     return d->games.size();

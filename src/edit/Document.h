@@ -107,6 +107,8 @@ public:
     std::string key(GameRef game) const;
     // The game with this key as findGame would find it in the flat text, or an invalid ref.
     GameRef findGame(std::string_view key) const;
+    // The first game in file order with this id, in any ASCII letter case, or an invalid ref.
+    GameRef findGameWithId(std::string_view id) const;
     std::size_t gameCount() const;
     // The bytes of a game's block as they stand now: for the game whose working copy is taken,
     // that copy with its unsaved edits. Valid until the document changes.

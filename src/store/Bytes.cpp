@@ -44,4 +44,13 @@ bool containsNoCase(std::string_view haystack, std::string_view needle)
     return it != haystack.end();
 }
 
+std::string counted(std::size_t count, std::string_view noun)
+{
+    std::string text = std::to_string(count);
+    text.append(1, ' ').append(noun);
+    if (count != 1)
+        text.push_back('s');
+    return text;
+}
+
 } // namespace zam

@@ -2,6 +2,7 @@
 // above 127 always compare exactly.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ std::string_view trimBlanks(std::string_view s);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool containsNoCase(std::string_view haystack, std::string_view needle);
+
+// A count and its noun, which takes an "s" unless the count is one: "1 game", "2 games".
+std::string counted(std::size_t count, std::string_view noun);
 
 } // namespace zam

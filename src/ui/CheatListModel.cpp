@@ -1,7 +1,7 @@
 // The model behind the cheat list.
 #include "CheatListModel.h"
 
-#include "Text1252.h"
+#include "WidgetHelpers.h"
 
 namespace zam::ui {
 
@@ -27,7 +27,7 @@ QVariant CheatListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return fromBytes(description(index.row()));
+    return shownText(description(index.row()));
 }
 
 } // namespace zam::ui

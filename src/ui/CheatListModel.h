@@ -10,7 +10,8 @@
 
 namespace zam::ui {
 
-// One row per record, showing its description, also as the tooltip.
+// One row per record, showing its description, also as the tooltip (a very long one cut, see
+// shownText).
 class CheatListModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "GameListModel.h"
 
 #include "Text1252.h"
+#include "WidgetHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -130,11 +131,11 @@ QVariant GameListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return fromBytes(m_document.title(game));
+        return shownText(m_document.title(game));
     case Qt::ToolTipRole: {
         const std::string_view id = m_document.id(game);
-        const QString title = fromBytes(m_document.title(game));
-        return id.empty() ? title : title + QLatin1Char('\n') + fromBytes(id);
+        const QString title = shownText(m_document.title(game));
+        return id.empty() ? title : title + QLatin1Char('\n') + shownText(id);
     }
     default:
         return {};
@@ -154,7 +155,7 @@ QVariant GameIdModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return QIdentityProxyModel::data(index, role);
     const GameRef game = m_games->game(mapToSource(index).row());
-    return game.valid() ? QVariant(fromBytes(m_document.id(game))) : QVariant();
+    return game.valid() ? QVariant(shownText(m_document.id(game))) : QVariant();
 }
 
 } // namespace zam::ui

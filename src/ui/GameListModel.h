@@ -13,7 +13,8 @@
 
 namespace zam::ui {
 
-// One row per listed game, showing its title; the tooltip shows title and id.
+// One row per listed game, showing its title; the tooltip shows title and id. A very long title
+// or id is shown cut (see shownText).
 class GameListModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "WidgetHelpers.h"
 
 #include "Text1252.h"
+#include "store/Bytes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +10,10 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextDocument>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +33,89 @@ namespace {
     constexpr QChar kCrPicture(0x240D);
     constexpr QChar kLfPicture(0x240A);
 
+    // Cut lines are shown as their start, this mark and their end.
+    constexpr QChar kCutMark(0x2026);
+    constexpr std::size_t kShownTail = zam::ui::kShownLineLength / 5;
+    constexpr std::size_t kShownHead = zam::ui::kShownLineLength - kShownTail - 1;
+
+    // A box showing a cut text holds the whole bytes in this property, and its own tooltip in the
+    // other one meanwhile.
+    constexpr char kWholeBytes[] = "zamWholeBytes";
+    constexpr char kOwnToolTip[] = "zamOwnToolTip";
+
+    bool hasLongLine(std::string_view bytes)
+    {
+        std::size_t start = 0;
+        while (bytes.size() - start > zam::ui::kShownLineLength) {
+            const std::size_t end = bytes.find('\n', start);
+            if (end == std::string_view::npos || end - start > zam::ui::kShownLineLength)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    template <typename Box> void keepWholeBytes(Box* box, std::string_view bytes, bool cut)
+    {
+        const bool wasCut = box->property(kWholeBytes).isValid();
+        if (cut) {
+            if (!wasCut)
+                box->setProperty(kOwnToolTip, box->toolTip());
+            box->setProperty(kWholeBytes, QByteArray(bytes.data(), qsizetype(bytes.size())));
+            box->setReadOnly(true);
+            box->setToolTip(
+                QStringLiteral("Too long to edit here (%1 characters): shown cut, kept whole.").arg(bytes.size()));
+        } else if (wasCut) {
+            box->setProperty(kWholeBytes, QVariant());
+            box->setReadOnly(false);
+            box->setToolTip(box->property(kOwnToolTip).toString());
+        }
+    }
+
+    std::optional<std::string> wholeBytes(const QWidget* box)
+    {
+        const QVariant whole = box->property(kWholeBytes);
+        if (!whole.isValid())
+            return std::nullopt;
+        const QByteArray bytes = whole.toByteArray();
+        return std::string(bytes.constData(), std::size_t(bytes.size()));
+    }
+
 } // namespace
+
+QString shownText(std::string_view bytes)
+{
+    if (!hasLongLine(bytes))
+        return fromBytes(bytes);
+    QString text;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(start, end - start);
+        if (line.size() > kShownLineLength)
+            text += fromBytes(line.substr(0, kShownHead)) + kCutMark + fromBytes(line.substr(line.size() - kShownTail));
+        else
+            text += fromBytes(line);
+        if (end < bytes.size())
+            text += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return text;
+}
+
+void clearBox(QLineEdit* box)
+{
+    keepWholeBytes(box, {}, false);
+    box->clear();
+}
+
+void clearBox(QPlainTextEdit* box)
+{
+    keepWholeBytes(box, {}, false);
+    box->clear();
+}
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -107,6 +194,11 @@ BusyCursor::~BusyCursor()
     QApplication::restoreOverrideCursor();
 }
 
+QString counted(std::size_t count, std::string_view noun)
+{
+    return QString::fromStdString(zam::counted(count, noun));
+}
+
 void showStatus(QLabel* label, const QString& text)
 {
     label->setText(text);
@@ -115,13 +207,16 @@ void showStatus(QLabel* label, const QString& text)
 
 std::string codeBoxBytes(const QPlainTextEdit* box)
 {
+    if (std::optional<std::string> whole = wholeBytes(box))
+        return std::move(*whole);
     QString text = rawText(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return toBytes(text.replace(kCrPicture, QLatin1Char('\r')).replace(kLfPicture, QLatin1Char('\n')));
 }
 
 void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes)
 {
-    QStringList lines = fromBytes(bytes).split(QStringLiteral("\r\n"));
+    keepWholeBytes(box, bytes, hasLongLine(bytes));
+    QStringList lines = shownText(bytes).split(QStringLiteral("\r\n"));
     for (QString& line : lines)
         line.replace(QLatin1Char('\r'), kCrPicture).replace(QLatin1Char('\n'), kLfPicture);
     const QString text = lines.join(QLatin1Char('\n'));
@@ -131,12 +226,26 @@ void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes)
 
 std::string lineBoxBytes(const QLineEdit* box)
 {
+    if (std::optional<std::string> whole = wholeBytes(box))
+        return std::move(*whole);
     return toBytes(box->text());
+}
+
+void resetLineBoxBytes(QLineEdit* box, std::string_view bytes)
+{
+    if (box->property(kWholeBytes).isValid()) {
+        setLineBoxBytes(box, bytes);
+        return;
+    }
+    const QString text = fromBytes(bytes);
+    if (box->text() != text)
+        box->setText(text);
 }
 
 void setLineBoxBytes(QLineEdit* box, std::string_view bytes)
 {
-    const QString text = fromBytes(bytes);
+    keepWholeBytes(box, bytes, hasLongLine(bytes));
+    const QString text = shownText(bytes);
     if (box->text() != text)
         box->setText(text);
 }

@@ -44,6 +44,9 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// A count and its noun for a message: "1 cheat", "2 cheats".
+QString counted(std::size_t count, std::string_view noun);
+
 // Writes a text into the status label and repaints it at once.
 void showStatus(QLabel* label, const QString& text);
 
@@ -75,6 +78,20 @@ private:
     unsigned m_steps = 0;
 };
 
+// The most characters of one line that the window shows. Qt lays out a line whole, which takes
+// longer than a frame from some ten thousand characters on; no line of a real list comes near this.
+inline constexpr std::size_t kShownLineLength = 1000;
+
+// Bytes as the window shows them in a list, a label or a message: a line longer than
+// kShownLineLength keeps its start and its end around "\u2026". Only what is shown is converted.
+QString shownText(std::string_view bytes);
+
+// A box given a line longer than kShownLineLength shows it cut and becomes read-only, keeping the
+// whole bytes, which reading the box answers until other bytes are set or it is cleared: an
+// update of the other fields then writes the long text back unchanged.
+void clearBox(QLineEdit* box);
+void clearBox(QPlainTextEdit* box);
+
 // The lines of a code box as bytes joined by CR LF. No-break spaces survive: the raw text is read,
 // since toPlainText() folds them into blanks.
 std::string codeBoxBytes(const QPlainTextEdit* box);
@@ -84,5 +101,8 @@ void setCodeBoxBytes(QPlainTextEdit* box, std::string_view bytes);
 
 std::string lineBoxBytes(const QLineEdit* box);
 void setLineBoxBytes(QLineEdit* box, std::string_view bytes);
+// Puts back bytes read from the box itself (trimmed, say): a box showing a cut text stays so, any
+// other shows them whole, as they were typed, and stays editable.
+void resetLineBoxBytes(QLineEdit* box, std::string_view bytes);
 
 } // namespace zam::ui

@@ -1,6 +1,8 @@
 // The import preview. Games are the top rows, each checked as a whole or cheat by cheat.
 #include "formImportCheats.h"
 
+#include "WidgetHelpers.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,10 +118,8 @@ void formImportCheats::fill()
                            .arg(m_plan.skipped[reason])
                            .arg(utf8(std::string(zam::skipReasonText(zam::SkipReason(reason)))));
     }
-    QString summary = QStringLiteral("%1 games, %2 cheats; %3 can be imported.")
-                          .arg(m_plan.games.size())
-                          .arg(cheats)
-                          .arg(m_plan.writable);
+    QString summary = zam::ui::counted(m_plan.games.size(), "game") + QStringLiteral(", ")
+        + zam::ui::counted(cheats, "cheat") + QStringLiteral("; %1 can be imported.").arg(m_plan.writable);
     if (!skipped.isEmpty())
         summary += QStringLiteral(" Skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char('.');
     lblSummary->setText(summary);

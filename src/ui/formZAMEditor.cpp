@@ -9,6 +9,7 @@
 #include "Links.h"
 #include "Text1252.h"
 #include "WidgetHelpers.h"
+#include "browse/CheatList.h"
 #include "browse/CheatSearch.h"
 #include "browse/GameList.h"
 #include "edit/CheatRecord.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +44,7 @@ using zam::fromBytes;
 using zam::toBytes;
 using zam::ui::BusyCursor;
 using zam::ui::Progress;
+using zam::ui::shownText;
 
 namespace {
 
@@ -121,6 +124,7 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     buildMenus();
     buildSafety();
     buildCheckDocks();
+    buildEntryKeys();
     ClearCheatFields(false);
     followDocumentState();
 }
@@ -306,10 +310,7 @@ void formZAMEditor::setListIndex(QAbstractItemView* list, int index)
 
 void formZAMEditor::setGamesTooltip(std::size_t listed, std::size_t seen)
 {
-    QString text = QString::number(listed);
-    if (listed != seen)
-        text += QStringLiteral(" of ") + QString::number(seen);
-    lstGames->setToolTip(text + QStringLiteral(" games listed"));
+    lstGames->setToolTip(fromBytes(zam::gamesListedTooltip(listed, seen)));
 }
 
 void formZAMEditor::ListGames(const std::string& filter)
@@ -396,7 +397,12 @@ void formZAMEditor::lstGames_KeyDown(int KeyCode)
 
 void formZAMEditor::lstGames_MouseDown(const QPoint& pos)
 {
-    // The selection stays: the menu acts on the game that is already selected.
+    // The menu acts on the selected game, so the game under the pointer is selected first, as the
+    // left button would: Delete Game must never take another game than the one pointed at. Below
+    // the last row the selection stays, and the menu acts on the game that is marked.
+    const QModelIndex pointed = lstGames->indexAt(pos);
+    if (pointed.isValid() && pointed != lstGames->currentIndex())
+        lstGames->setCurrentIndex(pointed);
     mnuEdit->popup(lstGames->viewport()->mapToGlobal(pos));
 }
 
@@ -428,6 +434,11 @@ bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && watched->isWidgetType()
+        && frmCheat->isAncestorOf(static_cast<QWidget*>(watched)) && btnAdd->text() == QStringLiteral("&Save")) {
+        cheatFields_Escape();
+        return true;
+    }
     if (watched == txtFind) {
         txtFind_KeyDown(key->key());
         return false;
@@ -499,7 +510,7 @@ void formZAMEditor::fillCheatList(bool selecting)
     }
     // Set through the view, so that focusing the list later does not show the first cheat.
     lstCheats->setCurrentIndex(QModelIndex());
-    lstCheats->setToolTip(QString::number(count) + QStringLiteral(" cheats listed"));
+    lstCheats->setToolTip(fromBytes(zam::cheatsListedTooltip(count)));
     showCredits();
 }
 
@@ -522,12 +533,10 @@ void formZAMEditor::ClearCheatFields(bool enable)
     for (QWidget* control : std::initializer_list<QWidget*> {
              chkExtensions, txtDescription, txtComments, txtCodes, txtExtensions, chkJoker })
         control->setEnabled(enable);
-    txtGameName->clear();
-    txtID->clear();
-    txtDescription->clear();
-    txtComments->clear();
-    txtCodes->clear();
-    txtExtensions->clear();
+    for (QLineEdit* box : { txtGameName, txtID, txtDescription, txtComments })
+        zam::ui::clearBox(box);
+    for (QPlainTextEdit* box : { txtCodes, txtExtensions })
+        zam::ui::clearBox(box);
     {
         // The handler runs below in any case; one run is enough.
         const QSignalBlocker block(chkJoker);
@@ -570,7 +579,7 @@ void formZAMEditor::ShowCheat(const std::string& key, const std::string& descrip
         return;
     }
     BusyCursor busy;
-    showStatus(QStringLiteral("Reading cheat ") + fromBytes(description));
+    showStatus(QStringLiteral("Reading cheat ") + shownText(description));
     ClearCheatFields(true);
     zam::ui::setLineBoxBytes(txtGameName, cheat.title);
     zam::ui::setLineBoxBytes(txtID, cheat.id);
@@ -613,6 +622,33 @@ void formZAMEditor::lstCheats_KeyDown(int KeyCode)
     }
 }
 
+// Esc anywhere in the cheat fields and Enter in the description or comment box.
+void formZAMEditor::buildEntryKeys()
+{
+    for (QWidget* control : frmCheat->findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+    }
+    for (QLineEdit* box : { txtDescription, txtComments })
+        connect(box, &QLineEdit::returnPressed, this, &formZAMEditor::cheatFields_Return);
+}
+
+// Leaves the adding state as if Add had not been pressed: the cheat list still marks the cheat
+// shown before, unless a save listed the cheats again; nothing is written.
+void formZAMEditor::cheatFields_Escape()
+{
+    lstCheats_Click();
+    if (!txtDescription->isEnabled())
+        lstCheats->setFocus(Qt::OtherFocusReason);
+}
+
+void formZAMEditor::cheatFields_Return()
+{
+    QPushButton* button = btnAdd->text() == QStringLiteral("&Save") ? btnAdd : btnUpdate;
+    if (button->isEnabled())
+        button->click();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Extension and joker controls
 
@@ -624,7 +660,7 @@ void formZAMEditor::chkExtensions_Click()
         zam::ui::setEditable(txtCodes, false);
         // Clearing an empty box would still raise a change and lock the extension box of a list.
         if (!txtCodes->toPlainText().isEmpty())
-            txtCodes->clear();
+            zam::ui::clearBox(txtCodes);
         zam::ui::setEditable(txtComments, false);
     } else {
         chkJoker->setEnabled(true);
@@ -691,14 +727,14 @@ bool formZAMEditor::ValidateEntry(const zam::EntryFields& fields)
 {
     const zam::EntryValidation result = zam::validateEntry(fields);
     // The trimmed fields stay in the boxes whatever the outcome.
-    zam::ui::setLineBoxBytes(txtGameName, result.fields.title);
-    zam::ui::setLineBoxBytes(txtID, result.fields.id);
-    zam::ui::setLineBoxBytes(txtDescription, result.fields.description);
-    zam::ui::setLineBoxBytes(txtComments, result.fields.comment);
+    zam::ui::resetLineBoxBytes(txtGameName, result.fields.title);
+    zam::ui::resetLineBoxBytes(txtID, result.fields.id);
+    zam::ui::resetLineBoxBytes(txtDescription, result.fields.description);
+    zam::ui::resetLineBoxBytes(txtComments, result.fields.comment);
     if (result.valid)
         return true;
 
-    showInfo(fromBytes(result.message));
+    showInfo(shownText(result.message));
     QWidget* focus = nullptr;
     switch (result.focus) {
     case zam::EntryField::GameName:
@@ -733,8 +769,8 @@ bool formZAMEditor::ValidateEntry(const zam::EntryFields& fields)
 void formZAMEditor::RemoveCheatText(const std::string& key, const std::string& description)
 {
     BusyCursor busy;
-    showStatus(m_statusPrefix + fromBytes(description));
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Remove, fromBytes(description)), key);
+    showStatus(m_statusPrefix + shownText(description));
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Remove, shownText(description)), key);
     if (!m_document.removeCheat(key, description).gameFound)
         ClearCheatFields(false);
     endEditStep();
@@ -748,10 +784,10 @@ void formZAMEditor::WriteCheat(
         return;
     BusyCursor busy;
     m_statusPrefix = QStringLiteral("Adding cheat ");
-    showStatus(m_statusPrefix + fromBytes(oldDescription));
+    showStatus(m_statusPrefix + shownText(oldDescription));
     const bool newGame = !m_document.findGame(key).valid();
-    beginEditStep(newGame ? zam::ui::editStepName(zam::ui::EditKind::NewGame, fromBytes(zam::splitGameKey(key).title))
-                          : zam::ui::editStepName(zam::ui::EditKind::Add, fromBytes(entry.description)),
+    beginEditStep(newGame ? zam::ui::editStepName(zam::ui::EditKind::NewGame, shownText(zam::splitGameKey(key).title))
+                          : zam::ui::editStepName(zam::ui::EditKind::Add, shownText(entry.description)),
         key);
     if (m_document.writeCheat(key, oldDescription, entry.record) == zam::Placement::NewGame) {
         m_games->appendGame(m_document.findGame(key));
@@ -791,6 +827,8 @@ void formZAMEditor::btnAdd_Click()
     if (!ValidateEntry(fields))
         return;
     const zam::ComposedEntry entry = zam::composeEntry(fields);
+    if (!confirmAdd(entry))
+        return;
     WriteCheat(entry.key, entry.description, entry);
     RefreshCheatList();
 }
@@ -807,7 +845,7 @@ void formZAMEditor::btnUpdate_Click()
     if (descriptionTaken(m_cheats->description(row), entry.description))
         return;
     const std::string key = GetGameKey();
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Update, fromBytes(entry.description)), key);
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Update, shownText(entry.description)), key);
     WriteCheat(key, m_cheats->description(row), entry);
     endEditStep();
     RefreshCheatList();
@@ -836,7 +874,7 @@ void formZAMEditor::mnuEditDelete_Click()
         return;
     }
     const std::string key = GetGameKey();
-    if (askQuestion(QStringLiteral("Do you want to delete '") + fromBytes(key) + QStringLiteral("'?"))
+    if (askQuestion(QStringLiteral("Do you want to delete '") + shownText(key) + QStringLiteral("'?"))
         == QMessageBox::Yes)
         DeleteGame(key);
 }
@@ -849,7 +887,7 @@ void formZAMEditor::DeleteGame(const std::string& key)
     BusyCursor busy;
     showStatus(QStringLiteral("Removing game ") + lstGames->currentIndex().data().toString());
     const int selected = currentRow(lstGames);
-    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::DeleteGame, fromBytes(zam::splitGameKey(key).title)), key);
+    beginEditStep(zam::ui::editStepName(zam::ui::EditKind::DeleteGame, shownText(zam::splitGameKey(key).title)), key);
     m_document.deleteGame(key);
     endEditStep();
     {

@@ -128,6 +128,11 @@ private:
     void ShowCheat(const std::string& key, const std::string& description);
     void lstCheats_Click();
     void lstCheats_KeyDown(int KeyCode);
+    void buildEntryKeys();
+    // Esc in any cheat field while adding.
+    void cheatFields_Escape();
+    // Enter in the description or comment box: Save while adding, Update otherwise.
+    void cheatFields_Return();
 
     // Entry controls
     void chkExtensions_Click();
@@ -202,6 +207,7 @@ private:
     void checkOutsideChange();
     bool reloadFromDisk();
     bool descriptionTaken(const std::string& oldDescription, const std::string& description);
+    bool confirmAdd(const zam::ComposedEntry& entry);
     int askYesNo(const QString& text);
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<zam::RecoveryThrottle> m_recovery;

@@ -150,9 +150,9 @@ void formZAMEditor::mnuEditCheck_Click()
             item->setData(kDescriptionRole, rawBytes(aboutACheat ? problem.description : std::string()));
         }
     }
-    dockCheck->setWindowTitle(problems.empty()
-            ? QStringLiteral("Check Database: no problems found")
-            : QStringLiteral("Check Database: %1 problems found").arg(problems.size()));
+    dockCheck->setWindowTitle(problems.empty() ? QStringLiteral("Check Database: no problems found")
+                                               : QStringLiteral("Check Database: ")
+                + zam::ui::counted(problems.size(), "problem") + QStringLiteral(" found"));
     dockCheck->show();
     dockCheck->raise();
 }

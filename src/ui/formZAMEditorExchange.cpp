@@ -163,7 +163,7 @@ void formZAMEditor::ImportCheats(
             ClearCheatFields(false);
     }
     showCredits();
-    showInfo(QStringLiteral("%1 cheats imported.").arg(picks.size()));
+    showInfo(zam::ui::counted(picks.size(), "cheat") + QStringLiteral(" imported."));
 }
 
 void formZAMEditor::mnuFileExport_Click()
@@ -239,8 +239,11 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
         }
     }
 
-    QString text = QStringLiteral("%1 cheats of %2 games exported.").arg(result.written).arg(games);
-    if (result.commentsLeft > 0)
+    QString text = zam::ui::counted(result.written, "cheat") + QStringLiteral(" of ") + zam::ui::counted(games, "game")
+        + QStringLiteral(" exported.");
+    if (result.commentsLeft == 1)
+        text += QStringLiteral("\r\n1 comment was left out: a .cht file has no place for it.");
+    else if (result.commentsLeft > 1)
         text += QStringLiteral("\r\n%1 comments were left out: a .cht file has no place for them.")
                     .arg(result.commentsLeft);
     QStringList skipped;
@@ -248,7 +251,8 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
         skipped << skippedLine(cheat);
     QMessageBox box(QMessageBox::Information, caption(), text, QMessageBox::Ok, this);
     if (!skipped.isEmpty()) {
-        text += QStringLiteral("\r\n\r\n%1 cheats could not be written in this format:\r\n").arg(skipped.size());
+        text += QStringLiteral("\r\n\r\n") + zam::ui::counted(std::size_t(skipped.size()), "cheat")
+            + QStringLiteral(" could not be written in this format:\r\n");
         text += skipped.mid(0, kSkippedShown).join(QStringLiteral("\r\n"));
         if (skipped.size() > kSkippedShown)
             text += QStringLiteral("\r\n... and %1 more (see the details)").arg(skipped.size() - kSkippedShown);

@@ -71,11 +71,11 @@ void formZAMEditor::ImportHTML()
         title = zam::pageTitle(page);
     }
 
-    // The selected game is offered for the second choice; lstIDs holds its id at the same row.
-    const QModelIndex selected = lstGames->currentIndex();
-    const QString selectedTitle = selected.isValid() ? selected.data().toString() : QString();
-    const QString selectedId
-        = selected.isValid() ? m_ids->index(selected.row(), 0).data().toString() : QStringLiteral("SLUS-00000");
+    // The selected game is offered for the second choice, from the document: the lists may show
+    // a very long title cut.
+    const zam::GameRef selected = m_games->game(lstGames->currentIndex().row());
+    const QString selectedTitle = selected.valid() ? fromBytes(m_document.title(selected)) : QString();
+    const QString selectedId = selected.valid() ? fromBytes(m_document.id(selected)) : QStringLiteral("SLUS-00000");
     formImportHTML dialog(this);
     dialog.presetFields(fromBytes(title), selectedTitle, fromBytes(title), selectedId);
     m_recovery->flush();

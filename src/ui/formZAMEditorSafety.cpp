@@ -10,6 +10,8 @@
 #include "Text1252.h"
 #include "WidgetHelpers.h"
 #include "browse/DescriptionClash.h"
+#include "edit/CheatRecord.h"
+#include "store/DatabaseText.h"
 #include "store/LineEnds.h"
 
 #include <QAction>
@@ -26,8 +28,6 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
-
-using zam::fromBytes;
 
 namespace {
 
@@ -133,16 +133,53 @@ void formZAMEditor::selectEdited(const std::string& key, const std::string& desc
     }
 }
 
+namespace {
+
+QString cheatExistsText(const std::string& description)
+{
+    return QStringLiteral("A cheat named '") + zam::ui::shownText(description)
+        + QStringLiteral("' already exists in this game.");
+}
+
+} // namespace
+
 // Update refuses a description that another cheat of the game has: the second of two equal names
 // could no longer be selected, changed or removed.
 bool formZAMEditor::descriptionTaken(const std::string& oldDescription, const std::string& description)
 {
     if (!zam::anotherCheatHasDescription(m_document.workingCopy(), oldDescription, description))
         return false;
-    showInfo(
-        QStringLiteral("A cheat named '") + fromBytes(description) + QStringLiteral("' already exists in this game."));
+    showInfo(cheatExistsText(description));
     txtDescription->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+// Save in the adding state writes over a cheat of the same description and makes a new game of
+// a title that no game has, also of a cheat's name typed over the shown title: both are asked
+// first. No returns to the field that leads there. Imports tell it in their preview instead.
+bool formZAMEditor::confirmAdd(const zam::ComposedEntry& entry)
+{
+    const zam::GameRef game = m_document.findGame(entry.key);
+    if (game.valid()) {
+        // No cheat is renamed: any record of that description is the one replaced.
+        if (!zam::anotherCheatHasDescription(m_document.blockBytes(game), {}, entry.description))
+            return true;
+        if (askQuestion(cheatExistsText(entry.description) + QStringLiteral(" Replace it?")) == QMessageBox::Yes)
+            return true;
+        txtDescription->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const zam::GameHeader header = zam::splitGameKey(entry.key);
+    const zam::GameRef sameId = m_document.findGameWithId(header.id);
+    if (!sameId.valid())
+        return true;
+    if (askQuestion(QStringLiteral("The game '") + zam::ui::shownText(m_document.title(sameId))
+            + QStringLiteral("' already has the id ") + zam::ui::shownText(header.id) + QStringLiteral(". Add '")
+            + zam::ui::shownText(header.title) + QStringLiteral("' as a second game with this id?"))
+        == QMessageBox::Yes)
+        return true;
+    txtGameName->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "RecoveryFile.h"
 
 #include "CheatListModel.h"
+#include "Text1252.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -84,16 +85,21 @@ void formZAMEditor::FindCheat(int start)
         mnuEditFind_Click();
         return;
     }
-    // No wrap and no message: a search without result leaves the selection as it is.
+    // The whole description is searched, also where the list shows it cut.
     const int count = m_cheats->rowCount();
     for (int row = start; row < count; ++row) {
-        const QModelIndex entry = m_cheats->index(row);
-        if (entry.data().toString().contains(m_searchText, Qt::CaseInsensitive)) {
+        if (zam::fromBytes(m_cheats->description(row)).contains(m_searchText, Qt::CaseInsensitive)) {
+            if (row == lstCheats->currentIndex().row())
+                showCredits(); // found where it stands: no earlier "not found" stays
             setListIndex(lstCheats, row);
-            lstCheats->scrollTo(entry);
+            lstCheats->scrollTo(m_cheats->index(row));
             return;
         }
     }
+    // No wrap and no message box, so that F3 can be pressed on; the status line tells the end.
+    const QString quoted = QStringLiteral("'") + m_searchText + QStringLiteral("'.");
+    showStatus(start == 0 ? QStringLiteral("No listed cheat contains ") + quoted
+                          : QStringLiteral("No cheat below the selected one contains ") + quoted);
 }
 
 void formZAMEditor::Form_KeyDown(int KeyCode, int Shift)

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,7 +76,20 @@ TEST(CheatList, DescriptionsByKindOfLine)
     const std::vector<std::pair<std::string, bool>> expected
         = { { "Fast", false }, { "Names", true }, { "Joker", false }, { " Blanks kept ", false } };
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(zam::cheatsListedTooltip(3), "3 cheats listed");
+}
+
+TEST(ListTooltips, OneIsSingular)
+{
+    const std::pair<std::size_t, const char*> cheats[]
+        = { { 0, "0 cheats listed" }, { 1, "1 cheat listed" }, { 3, "3 cheats listed" }, { 21, "21 cheats listed" } };
+    for (const auto& [count, tooltip] : cheats)
+        EXPECT_EQ(zam::cheatsListedTooltip(count), tooltip);
+    // The noun goes with the number of games seen, the last number of the text.
+    const std::tuple<std::size_t, std::size_t, const char*> games[]
+        = { { 0, 0, "0 games listed" }, { 1, 1, "1 game listed" }, { 1, 5, "1 of 5 games listed" },
+              { 0, 1, "0 of 1 game listed" }, { 2, 2, "2 games listed" } };
+    for (const auto& [listed, seen, tooltip] : games)
+        EXPECT_EQ(zam::gamesListedTooltip(listed, seen), tooltip);
 }
 
 TEST(WorkingCopy, SelectingWithoutEditingChangesNothing)

@@ -370,6 +370,28 @@ namespace {
         }
     }
 
+    // A game is found by its id alone: the first in file order, in any letter case, also a game
+    // that an edit added; a part of an id, a title or a game without an id never answers.
+    TEST(Document, FindsTheFirstGameWithAnId)
+    {
+        Document doc;
+        doc.load(";r\r\n#Ab#SLUS-00001\r\n#No Id\r\n#Cd#slus-00002\r\n#Ef#SLUS-00001\r\n.end\r\n");
+        EXPECT_FALSE(doc.selectGame("New#SCES-00003"));
+        const struct {
+            const char* id;
+            const char* title; // of the game found, or nullptr
+        } cases[] = { { "SLUS-00001", "Ab" }, { "slus-00001", "Ab" }, { "SLUS-00002", "Cd" }, { "SCES-00003", "New" },
+            { "SLUS-0000", nullptr }, { "Ab", nullptr }, { "", nullptr } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            const GameRef game = doc.findGameWithId(c.id);
+            ASSERT_EQ(game.valid(), c.title != nullptr);
+            if (c.title) {
+                EXPECT_EQ(doc.title(game), c.title);
+            }
+        }
+    }
+
     // Many games, some with equal headers, deleted in a shuffled order: every game still there is
     // found, and as the first of its equal headers, however the lookups' neighbours came and went.
     TEST(Document, FindsEveryGameLeftAsGamesAreDeleted)

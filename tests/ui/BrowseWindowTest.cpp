@@ -64,6 +64,17 @@ QString boxState(const QWidget* box)
         + base.name();
 }
 
+// The tooltips of the lists with every game or cheat listed, in the singular for one.
+QString cheatsListed(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 cheat listed") : QStringLiteral("%1 cheats listed").arg(count);
+}
+
+QString gamesListed(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 game listed") : QStringLiteral("%1 games listed").arg(count);
+}
+
 bool selectCheat(const Editor& editor, const QString& description)
 {
     const List cheats = editor.list("lstCheats");
@@ -135,7 +146,7 @@ private slots:
     void incrementalSearchFollowsEditsAndListings();
     void searchBoxKeysMoveTheSelection_data();
     void searchBoxKeysMoveTheSelection();
-    void rightClickKeepsTheGameSelection();
+    void rightClickSelectsTheGamePointedAt();
 
     // Cheat list and fields
     void sampleGameListsItsCheatsLocked_data();
@@ -463,7 +474,7 @@ void BrowseWindowTest::gameListLineScan()
     QCOMPARE(games.texts(), titles);
     QCOMPARE(idList.texts(), ids);
     QVERIFY(idList->isHidden());
-    QCOMPARE(games->toolTip(), QStringLiteral("%1 games listed").arg(titles.size()));
+    QCOMPARE(games->toolTip(), gamesListed(titles.size()));
     QCOMPARE(games.currentRow(), -1);
 
     for (int row = 0; row < games.count(); ++row) {
@@ -670,28 +681,43 @@ void BrowseWindowTest::searchBoxKeysMoveTheSelection()
     }
 }
 
-void BrowseWindowTest::rightClickKeepsTheGameSelection()
+// The Edit menu of a right click acts on the game under the pointer: Delete Game from it must
+// never take the game that was selected before.
+void BrowseWindowTest::rightClickSelectsTheGamePointedAt()
 {
     Editor editor(sampleDatabase());
     const List games = editor.list("lstGames");
-    auto* editMenu = editor.window->findChild<QMenu*>(QStringLiteral("mnuEdit"));
-    QVERIFY(editMenu);
+    auto* editMenu = editor.get<QMenu>("mnuEdit");
+    auto* title = editor.get<QLineEdit>("txtGameName");
     games.setCurrentRow(2);
     QVERIFY(selectCheat(editor, QStringLiteral("Start Level")));
-    const QPoint onAnother = games.itemRect(5).center();
-    QVERIFY(games->viewport()->rect().contains(onAnother));
 
-    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, onAnother);
-
+    // On the selected game the cheat shown stays.
+    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, games.itemRect(2).center());
     QVERIFY2(editMenu->isVisible(), "the right click pops up the Edit menu");
     editMenu->hide();
-    QCOMPARE(games.currentRow(), 2);
-    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Start Level"));
     QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Start Level"));
 
-    // The same place with the left button does select, so the position was on another game.
-    QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, onAnother);
+    const QPoint onAnother = games.itemRect(5).center();
+    QVERIFY(games->viewport()->rect().contains(onAnother));
+    QTest::mouseClick(games->viewport(), Qt::RightButton, {}, onAnother);
+    QVERIFY(editMenu->isVisible());
     QCOMPARE(games.currentRow(), 5);
+    QVERIFY(games->selectionModel()->isSelected(games->model()->index(5, 0)));
+    QCOMPARE(title->text(), kSampleTitles[5]);
+    QCOMPARE(editor.list("lstCheats").texts(), QStringList { QStringLiteral("All Boards") });
+
+    // Delete Game chosen in that menu asks about and deletes the game pointed at.
+    auto* deleteGame = editor.window->findChild<QAction*>(QStringLiteral("mnuEditDelete"));
+    QVERIFY(deleteGame);
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(deleteGame).center());
+    QTRY_COMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(
+        watch.seen()[0].text, QStringLiteral("Do you want to delete '%1#%2'?").arg(kSampleTitles[5], kSampleIds[5]));
+    QStringList left = kSampleTitles;
+    left.removeAt(5);
+    QCOMPARE(games.texts(), left);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -729,7 +755,7 @@ void BrowseWindowTest::sampleGameListsItsCheatsLocked()
 
     const List cheatList = editor.list("lstCheats");
     QCOMPARE(cheatList.texts(), cheats);
-    QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
+    QCOMPARE(cheatList->toolTip(), cheatsListed(cheats.size()));
     QCOMPARE(cheatList.currentRow(), -1);
     for (int i = 0; i < cheatList.count(); ++i)
         QCOMPARE(cheatList.toolTip(i), cheats[i]);
@@ -813,7 +839,7 @@ void BrowseWindowTest::cheatListBounds()
     const List cheatList = editor.list("lstCheats");
     auto* description = editor.get<QLineEdit>("txtDescription");
     QCOMPARE(cheatList.texts(), cheats);
-    QCOMPARE(cheatList->toolTip(), QStringLiteral("%1 cheats listed").arg(cheats.size()));
+    QCOMPARE(cheatList->toolTip(), cheatsListed(cheats.size()));
     for (int i = 0; i < cheatList.count(); ++i) {
         cheatList.setCurrentRow(i);
         QCOMPARE(description->text(), shown[i]);

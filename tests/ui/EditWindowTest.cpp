@@ -400,6 +400,15 @@ private slots:
     void addCreatesNewGameBeforeFirstHeader_data();
     void addCreatesNewGameBeforeFirstHeader();
     void addBackToSelectedGameAfterAnotherGame();
+    void addOverAnExistingDescriptionAsks_data();
+    void addOverAnExistingDescriptionAsks();
+    void addNewGameWithAnIdInUseAsks_data();
+    void addNewGameWithAnIdInUseAsks();
+    void escapeLeavesTheAddingState_data();
+    void escapeLeavesTheAddingState();
+    void enterInDescriptionOrCommentPresses_data();
+    void enterInDescriptionOrCommentPresses();
+    void longTextsAreShownCutAndKeptWhole();
     void insertKeyAddsInTwoPressesAndF5Relists();
 
     void updateReplacesInPlace_data();
@@ -600,13 +609,6 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
         << "80000009 0009"
         << "" << plain << QStringList { "Omega", "Alpha", "Levels", "Beta" }
         << insertedAfter(kDatabase, kFirstHeader, "\"Omega\r\n.Note\r\n80000009 0009\r\n");
-    QTest::newRow("same description replaces in place") << "First Game"
-                                                        << "SLUS-00001"
-                                                        << "Beta"
-                                                        << ""
-                                                        << "30000005 00ff"
-                                                        << "" << plain << QStringList { "Alpha", "Levels", "Beta" }
-                                                        << replaced(kDatabase, kBeta, "\"Beta\r\n30000005 00FF\r\n");
     QTest::newRow("wild cards with extensions")
         << "First Game"
         << "SLUS-00001"
@@ -709,7 +711,7 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
     QTest::newRow("no game yet") << QByteArray(".end\r\n") << ""
                                  << "80000010 0010"
                                  << "" << int(Kind::Plain) << QStringList { "Brand New" } << QStringList { "Fresh" }
-                                 << "1 games listed"
+                                 << "1 game listed"
                                  << QByteArray("#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n.end\r\n");
 }
 
@@ -780,6 +782,301 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     QCOMPARE(readFile(e.path()),
         insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
             "\"Zeta\r\n80000007 0007\r\n"));
+}
+
+void EditWindowTest::addOverAnExistingDescriptionAsks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("saved"); // empty when nothing may be written
+
+    const QByteArray newBeta = replaced(kDatabase, kBeta, "\"Beta\r\n30000005 00FF\r\n");
+    QTest::newRow("Yes replaces in place") << "First Game"
+                                           << "SLUS-00001"
+                                           << "Beta" << int(QMessageBox::Yes) << newBeta;
+    QTest::newRow("No writes nothing") << "First Game"
+                                       << "SLUS-00001"
+                                       << "Beta" << int(QMessageBox::No) << QByteArray();
+    QTest::newRow("Cancel writes nothing") << "First Game"
+                                           << "SLUS-00001"
+                                           << "Beta" << int(QMessageBox::Cancel) << QByteArray();
+    QTest::newRow("a list of code extensions")
+        << "First Game"
+        << "SLUS-00001"
+        << "Levels" << int(QMessageBox::Yes) << replaced(kDatabase, kLevels, "\"Levels\r\n30000005 00FF\r\n");
+    QTest::newRow("a game that is not selected")
+        << "Last Game"
+        << "SLPS-00003"
+        << "Delta" << int(QMessageBox::Yes)
+        << replaced(kDatabase, "\"Delta\r\n80000004 0004\r\n", "\"Delta\r\n30000005 00FF\r\n");
+}
+
+// Save while adding writes over the cheat of the same description, as Update would refuse to:
+// it asks first, and anything but Yes goes back to the description with nothing written.
+void EditWindowTest::addOverAnExistingDescriptionAsks()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, id);
+    QFETCH(QString, description);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    ui.btnAdd->click();
+    ui.txtGameName->setText(title);
+    ui.txtID->setText(id);
+    QVERIFY(fill(ui, { description, QString(), QStringLiteral("30000005 00ff"), QString(), Kind::Plain }));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text,
+        QStringLiteral("A cheat named '%1' already exists in this game. Replace it?").arg(description));
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+    if (saved.isEmpty()) {
+        QVERIFY(!e.window->isModified());
+        QCOMPARE(flatText(e), kDatabase);
+        QCOMPARE(ui.txtDescription->text(), description);
+        // The box has given the activation back, as a window manager would.
+        QVERIFY(activate(e.window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtDescription));
+        return;
+    }
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+void EditWindowTest::addNewGameWithAnIdInUseAsks_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("Yes adds the second game") << "SLES-00002" << int(QMessageBox::Yes) << true;
+    QTest::newRow("No adds nothing") << "SLES-00002" << int(QMessageBox::No) << false;
+    QTest::newRow("id typed in small letters") << "sles-00002" << int(QMessageBox::No) << false;
+}
+
+// The cheat's name typed over the title of the selected game makes a new game with that game's
+// id: Save names the game that has the id and asks before adding a second one.
+void EditWindowTest::addNewGameWithAnIdInUseAsks()
+{
+    QFETCH(QString, id);
+    QFETCH(int, answer);
+    QFETCH(bool, added);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    ui.btnAdd->click();
+    QCOMPARE(ui.txtID->text(), QStringLiteral("SLES-00002"));
+    ui.txtGameName->setText(QStringLiteral("Infinite Time"));
+    ui.txtID->setText(id);
+    QVERIFY(fill(
+        ui, { QStringLiteral("Infinite Time"), QString(), QStringLiteral("80000010 0010"), QString(), Kind::Plain }));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::StandardButton(answer)) });
+    ui.btnAdd->click();
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text,
+        QStringLiteral("The game 'Middle Game' already has the id SLES-00002. Add 'Infinite Time' as a second game "
+                       "with this id?"));
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
+    if (!added) {
+        QVERIFY(!e.window->isModified());
+        QCOMPARE(flatText(e), kDatabase);
+        QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
+        QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
+        // The box has given the activation back, as a window manager would.
+        QVERIFY(activate(e.window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtGameName));
+        return;
+    }
+    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game", "Infinite Time" }));
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()),
+        insertedBefore(kDatabase, kFirstHeader, "#Infinite Time#SLES-00002\r\n\"Infinite Time\r\n80000010 0010\r\n"));
+}
+
+void EditWindowTest::escapeLeavesTheAddingState_data()
+{
+    QTest::addColumn<QString>("shown"); // the cheat shown before Add, or none
+    QTest::addColumn<QString>("field"); // where Esc is pressed
+
+    QTest::newRow("description, cheat shown") << "Gamma"
+                                              << "txtDescription";
+    QTest::newRow("codes, cheat shown") << "Gamma"
+                                        << "txtCodes";
+    QTest::newRow("joker box, cheat shown") << "Gamma"
+                                            << "chkJoker";
+    QTest::newRow("title, no cheat shown") << ""
+                                           << "txtGameName";
+}
+
+// Esc in the cheat fields while adding puts back what Add found: the cheat shown before, or the
+// locked fields; nothing is written. Out of the adding state it changes nothing.
+void EditWindowTest::escapeLeavesTheAddingState()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, field);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    if (!shown.isEmpty())
+        QVERIFY(selectRow(ui.lstCheats, shown));
+    const QString credits = ui.lblCredits->text();
+    ui.btnAdd->click();
+    QVERIFY(fill(ui,
+        { QStringLiteral("Omega"), QStringLiteral("Note"), QStringLiteral("80000009 0009"), QString(), Kind::Plain }));
+    auto* control = e.get<QWidget>(qPrintable(field));
+    control->setFocus(Qt::OtherFocusReason);
+
+    ModalWatch watch;
+    QTest::keyClick(control, Qt::Key_Escape);
+
+    QVERIFY(watch.seen().empty());
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
+    QCOMPARE(ui.btnAdd->palette().color(QPalette::Button), ui.btnUpdate->palette().color(QPalette::Button));
+    QCOMPARE(ui.lblCredits->text(), credits);
+    QVERIFY(!ui.txtGameName->isEnabled() && !ui.txtID->isEnabled());
+    QCOMPARE(ui.txtGameName->text(), shown.isEmpty() ? QString() : QStringLiteral("Middle Game"));
+    QCOMPARE(ui.txtDescription->text(), shown);
+    QCOMPARE(ui.txtComments->text(), QString());
+    QCOMPARE(ui.txtCodes->toPlainText(), shown.isEmpty() ? QString() : QStringLiteral("80000003 0003\n"));
+    QCOMPARE(ui.txtDescription->isEnabled(), !shown.isEmpty());
+    QCOMPARE(ui.btnUpdate->isEnabled(), !shown.isEmpty());
+    QVERIFY(ui.btnRemove->isEnabled());
+    QVERIFY(!e.window->isModified());
+    QCOMPARE(flatText(e), kDatabase);
+
+    // Out of the adding state Esc leaves the fields alone.
+    if (!shown.isEmpty()) {
+        ui.txtDescription->setText(QStringLiteral("Typed"));
+        QTest::keyClick(ui.txtDescription, Qt::Key_Escape);
+        QCOMPARE(ui.txtDescription->text(), QStringLiteral("Typed"));
+        QVERIFY(ui.btnUpdate->isEnabled());
+    }
+}
+
+void EditWindowTest::enterInDescriptionOrCommentPresses_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Update from the comment")
+        << false << "txtComments" << replaced(kDatabase, kGamma, "\"Gamma\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Update from the description")
+        << false << "txtDescription" << replaced(kDatabase, kGamma, "\"Gamma\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Save from the description while adding")
+        << true << "txtDescription"
+        << insertedAfter(kDatabase, kMiddleHeader, "\"Gamma 2\r\n.Note\r\n80000009 0009\r\n");
+    QTest::newRow("Save from the comment while adding")
+        << true << "txtComments" << insertedAfter(kDatabase, kMiddleHeader, "\"Gamma 2\r\n.Note\r\n80000009 0009\r\n");
+}
+
+void EditWindowTest::enterInDescriptionOrCommentPresses()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, field);
+    QFETCH(QByteArray, saved);
+
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Gamma")));
+    if (adding)
+        ui.btnAdd->click();
+    QVERIFY(fill(ui,
+        { adding ? QStringLiteral("Gamma 2") : QStringLiteral("Gamma"), QStringLiteral("Note"),
+            QStringLiteral("80000009 0009"), QString(), Kind::Plain }));
+    auto* box = e.get<QLineEdit>(qPrintable(field));
+    box->setFocus(Qt::OtherFocusReason);
+
+    ModalWatch watch;
+    QTest::keyClick(box, Qt::Key_Return);
+
+    QVERIFY(watch.seen().empty());
+    QVERIFY(e.window->isModified());
+    QCOMPARE(ui.btnAdd->text(), adding ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
+}
+
+// A title and a description of 10 MB: the lists, the boxes, the status line and the undo step
+// show them cut, the boxes cannot change what they do not show, and an update of another field
+// writes both back whole.
+void EditWindowTest::longTextsAreShownCutAndKeptWhole()
+{
+    const QByteArray title = "Long Title " + QByteArray(10 << 20, 't') + " End";
+    const QByteArray description = "Long Cheat " + QByteArray(10 << 20, 'd') + " End";
+    const QByteArray header = '#' + title + "#SLUS-00009\r\n";
+    const QByteArray database
+        = header + '"' + description + "\r\n80000001 0001\r\n\"Short\r\n80000002 0002\r\n.end\r\n";
+    constexpr qsizetype shown = 1000;
+    auto isCut = [](const QString& text, const QByteArray& whole) {
+        return text.size() <= shown && text.startsWith(QString::fromLatin1(whole.left(20)))
+            && text.endsWith(QString::fromLatin1(whole.right(20))) && text.contains(QChar(0x2026));
+    };
+
+    Editor e(database);
+    Ui ui(e);
+    QVERIFY(isCut(ui.lstGames.text(0), title));
+    QVERIFY(isCut(ui.lstGames.toolTip(0).section(QLatin1Char('\n'), 0, 0), title));
+    ui.lstGames.setCurrentRow(0);
+    QVERIFY(isCut(ui.txtGameName->text(), title));
+    QCOMPARE(ui.lstCheats.count(), 2);
+    QVERIFY(isCut(ui.lstCheats.text(0), description));
+    QVERIFY(isCut(ui.lstCheats.toolTip(0), description));
+
+    ui.lstCheats.setCurrentRow(0);
+    QVERIFY(isCut(ui.txtDescription->text(), description));
+    QVERIFY(ui.txtDescription->isReadOnly() && ui.txtGameName->isReadOnly());
+    QVERIFY(ui.txtDescription->toolTip().contains(QString::number(description.size())));
+    QVERIFY(!ui.txtComments->isReadOnly());
+    ui.txtComments->setText(QStringLiteral("Note"));
+    {
+        ModalWatch watch;
+        ui.btnUpdate->click();
+        QVERIFY(watch.seen().empty());
+    }
+    QVERIFY(isCut(ui.lstCheats.text(0), description));
+    auto* undo = e.window->findChild<QAction*>(QStringLiteral("mnuEditUndo"));
+    QVERIFY(undo && undo->text().size() <= shown + 20);
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), replaced(database, description + "\r\n", description + "\r\n.Note\r\n"));
+
+    // A short cheat makes the description box editable again, with its own tooltip.
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Short")));
+    QVERIFY(!ui.txtDescription->isReadOnly());
+    QCOMPARE(ui.txtDescription->toolTip(), QStringLiteral("Use \\ to separate levels on cheat description"));
+    ModalWatch watch({ ModalWatch::button(QMessageBox::No), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuEditDelete");
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QVERIFY(watch.seen()[0].text.size() <= shown + 40);
+
+    // A long text the user typed stays whole and editable, also where a check refuses it.
+    ui.btnAdd->click();
+    const QString typed = QString(2 * shown, QLatin1Char('y')) + QLatin1Char('\t');
+    ui.txtDescription->setText(typed);
+    ui.txtCodes->setPlainText(QStringLiteral("80000003 0003"));
+    ui.btnAdd->click();
+    QCOMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].text, QStringLiteral("Invalid characters in description."));
+    QCOMPARE(ui.txtDescription->text(), typed);
+    QVERIFY(!ui.txtDescription->isReadOnly());
 }
 
 void EditWindowTest::insertKeyAddsInTwoPressesAndF5Relists()
@@ -1202,10 +1499,13 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
             ui.txtGameName->setText(QString::fromLatin1(key.left(hash)));
             ui.txtID->setText(QString::fromLatin1(key.mid(hash + 1)));
             QVERIFY2(fill(ui, generated.entry), qPrintable(where));
-            const bool created = model.games.count(key) == 0;
-            ModalWatch watch;
+            const auto game = model.games.find(key);
+            const bool created = game == model.games.end();
+            // Writing over a cheat of the same description is asked first.
+            const bool replaces = !created && game->second.count(description.toLatin1()) > 0;
+            ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
             ui.btnAdd->click();
-            QVERIFY2(watch.seen().empty(),
+            QVERIFY2(watch.seen().size() == (replaces ? 1u : 0u),
                 qPrintable(where + QLatin1Char(' ') + (watch.seen().empty() ? QString() : watch.seen()[0].text)));
             model.write(key, description.toLatin1(), generated.record);
             if (created) {

@@ -193,8 +193,7 @@ void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
         QTRY_COMPARE(exportWatch.seen().size(), std::size_t(2));
         QCOMPARE(exportWatch.seen()[0].title, QStringLiteral("Export Game"));
         QCOMPARE(exportWatch.seen()[1].text,
-            QStringLiteral(
-                "2 cheats of 1 games exported.\r\n1 comments were left out: a .cht file has no place for them."));
+            QStringLiteral("2 cheats of 1 game exported.\r\n1 comment was left out: a .cht file has no place for it."));
     }
     // A .cht file has no place for the comment.
     QCOMPARE(readFile(file),
@@ -229,7 +228,7 @@ void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
     triggerAction(e.window.get(), "mnuFileExport");
     QTRY_COMPARE(watch.seen().size(), std::size_t(2));
     QCOMPARE(watch.seen()[1].text,
-        QStringLiteral("3 cheats of 3 games exported.\r\n\r\n1 cheats could not be written in this format:\r\n"
+        QStringLiteral("3 cheats of 3 games exported.\r\n\r\n1 cheat could not be written in this format:\r\n"
                        "Quest Game (SLUS-00001): Levels - list of code extensions"));
     QCOMPARE(readFile(file),
         QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n#Infinite Health\n80000001 0001\n\n"

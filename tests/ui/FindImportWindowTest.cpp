@@ -168,6 +168,7 @@ private slots:
     void findNextStartsAfterTheSelectedCheat();
     void cancelledFindEmptiesTheSearchText();
     void emptyCheatListFindsNothing();
+    void theStatusLineTellsWhenNothingIsFound();
     void searchKeys_data();
     void searchKeys();
 
@@ -272,6 +273,36 @@ void FindImportWindowTest::emptyCheatListFindsNothing()
     QCOMPARE(cheats.count(), 0);
     QCOMPARE(cheats.currentRow(), -1);
     QVERIFY(watch.seen().empty());
+}
+
+// The end of a search is told in the status line, never in a box, so that F3 can be pressed on;
+// a later search that finds something clears it.
+void FindImportWindowTest::theStatusLineTellsWhenNothingIsFound()
+{
+    Editor e(kDatabase);
+    const List cheats = e.list("lstCheats");
+    auto* status = e.get<QLabel>("lblCredits");
+    const QString credits = status->text();
+    QVERIFY(activate(e.window.get()));
+    QVERIFY(selectRow(e.list("lstGames"), QStringLiteral("Quest Game")));
+    QVERIFY(find(e, QStringLiteral("infinite")));
+    QCOMPARE(status->text(), credits);
+
+    ModalWatch watch({ findText(QStringLiteral("zzz")), findText(QStringLiteral("money")) });
+    QTest::keyClick(cheats, Qt::Key_F3);
+    QCOMPARE(cheats.currentText(), QStringLiteral("Infinite Ammo"));
+    QCOMPARE(status->text(), credits);
+    QTest::keyClick(cheats, Qt::Key_F3);
+    QCOMPARE(cheats.currentText(), QStringLiteral("Infinite Ammo"));
+    QCOMPARE(status->text(), QStringLiteral("No cheat below the selected one contains 'infinite'."));
+
+    triggerAction(e.window.get(), "mnuEditFind");
+    QCOMPARE(cheats.currentText(), QStringLiteral("Infinite Ammo"));
+    QCOMPARE(status->text(), QStringLiteral("No listed cheat contains 'zzz'."));
+    triggerAction(e.window.get(), "mnuEditFind");
+    QCOMPARE(cheats.currentText(), QStringLiteral("Max Money"));
+    QCOMPARE(status->text(), credits);
+    QCOMPARE(classesSeen(watch), QStringList(2, QStringLiteral("QInputDialog")));
 }
 
 void FindImportWindowTest::searchKeys_data()

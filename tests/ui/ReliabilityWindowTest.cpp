@@ -5,6 +5,7 @@
 #include "RecordRewrite.h"
 #include "Text1252.h"
 #include "UiTestSupport.h"
+#include "WidgetHelpers.h"
 
 #include "browse/CheatList.h"
 #include "store/DatabaseText.h"
@@ -55,10 +56,11 @@ QString text1252(std::string_view bytes)
     return zam::fromBytes(bytes);
 }
 
-// Shows a cheat of the game already selected and clicks Update without touching a field.
+// Shows a cheat of the game already selected and clicks Update without touching a field. The
+// list shows a very long description cut.
 bool updateShownGame(Editor& editor, std::string_view description)
 {
-    if (!selectByText(editor.get<QAbstractItemView>("lstCheats"), text1252(description)))
+    if (!selectByText(editor.get<QAbstractItemView>("lstCheats"), zam::ui::shownText(description)))
         return false;
     editor.get<QPushButton>("btnUpdate")->click();
     return true;
