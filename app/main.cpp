@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("zam-editor"));
     QApplication::setWindowIcon(applicationIcon());
 
-    formZAMEditor window(QApplication::applicationDirPath());
+    formZAMEditor window(zam::ui::chooseApplicationDirectory());
     const QStringList arguments = parser.positionalArguments();
     if (!arguments.isEmpty())
         window.setDatabasePath(arguments.constFirst());
