@@ -34,27 +34,37 @@ QString favoritesPath(const Editor& e)
     return e.dir.filePath(QStringLiteral("favorites.inf"));
 }
 
-bool selectGame(const Editor& e, const QString& title)
+bool selectGame(formZAMEditor* window, const QString& title)
 {
-    const List games = e.list("lstGames");
+    const List games(child<QAbstractItemView>(window, "lstGames"));
     const int row = games.find(title);
     if (row >= 0)
         games.setCurrentRow(row);
     return row >= 0 && games.currentRow() == row;
 }
 
+bool selectGame(const Editor& e, const QString& title)
+{
+    return selectGame(e.window.get(), title);
+}
+
 // Changes the codes of the selected game's first cheat with Update: an unsaved edit that lives
 // in the working copy only.
-bool updateFirstCheat(const Editor& e, const QString& codes)
+bool updateFirstCheat(formZAMEditor* window, const QString& codes)
 {
-    const List cheats = e.list("lstCheats");
+    const List cheats(child<QAbstractItemView>(window, "lstCheats"));
     if (cheats.count() == 0)
         return false;
     cheats.setCurrentRow(0);
-    e.get<QPlainTextEdit>("txtCodes")->setPlainText(codes);
+    child<QPlainTextEdit>(window, "txtCodes")->setPlainText(codes);
     ModalWatch watch;
-    e.get<QPushButton>("btnUpdate")->click();
-    return watch.seen().empty() && e.window->isModified();
+    child<QPushButton>(window, "btnUpdate")->click();
+    return watch.seen().empty() && window->isModified();
+}
+
+bool updateFirstCheat(const Editor& e, const QString& codes)
+{
+    return updateFirstCheat(e.window.get(), codes);
 }
 
 bool failEveryWrite(QSaveFile&, std::string_view)
@@ -99,8 +109,10 @@ struct Folders {
         return {};
     }
 
+    // The window on a fresh copy of the two-game database.
     std::unique_ptr<formZAMEditor> openWindow() const
     {
+        writeFile(databasePath, kDatabase);
         setDisclaimerShown(true);
         auto window = std::make_unique<formZAMEditor>(appDir);
         window->setDatabasePath(databasePath);
@@ -267,7 +279,6 @@ private slots:
         const Folders folders { Place(place) };
         if (const QString missing = folders.unavailable(Place(place)); !missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(writeFile(folders.databasePath, kDatabase));
         const QString aside = folders.databasePath + QStringLiteral(".bak");
         if (blocker == QStringLiteral("bak"))
             QVERIFY(writeFile(aside, QByteArrayLiteral("left from an earlier run\r\n")));
@@ -276,19 +287,10 @@ private slots:
         else if (Place(place) != Place::FavoritesUnwritable)
             QVERIFY(writeFile(folders.favoritesPath, kFavorites));
         const auto window = folders.openWindow();
-        const List games(window->findChild<QAbstractItemView*>(QStringLiteral("lstGames")));
-        games.setCurrentRow(games.find(QStringLiteral("Second Game")));
-        QByteArray text = QByteArray::fromStdString(window->document().flatText());
-        if (edited) {
-            const List cheats(window->findChild<QAbstractItemView*>(QStringLiteral("lstCheats")));
-            cheats.setCurrentRow(0);
-            window->findChild<QPlainTextEdit*>(QStringLiteral("txtCodes"))
-                ->setPlainText(QStringLiteral("80000009 0009"));
-            ModalWatch quiet;
-            window->findChild<QPushButton*>(QStringLiteral("btnUpdate"))->click();
-            QVERIFY(window->isModified());
-            text = QByteArray::fromStdString(window->document().flatText());
-        }
+        QVERIFY(selectGame(window.get(), QStringLiteral("Second Game")));
+        if (edited)
+            QVERIFY(updateFirstCheat(window.get(), QStringLiteral("80000009 0009")));
+        const QByteArray text = QByteArray::fromStdString(window->document().flatText());
         const QStringList files = folders.files();
 
         ModalWatch watch;
@@ -318,7 +320,7 @@ private slots:
         QCOMPARE(window->currentPath(), folders.databasePath);
         QCOMPARE(window->isModified(), edited);
         QCOMPARE(QByteArray::fromStdString(window->document().flatText()), text);
-        QCOMPARE(games.currentText(), QStringLiteral("Second Game"));
+        QCOMPARE(List(child<QAbstractItemView>(window.get(), "lstGames")).currentText(), QStringLiteral("Second Game"));
     }
 
     // The favourites cannot be written: the message names the file and the reason.
@@ -337,12 +339,10 @@ private slots:
         const Folders folders { Place(place) };
         if (const QString missing = folders.unavailable(Place(place)); !missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(writeFile(folders.databasePath, kDatabase));
         if (Place(place) == Place::Together)
             QVERIFY(QDir().mkdir(folders.favoritesPath));
         const auto window = folders.openWindow();
-        const List games(window->findChild<QAbstractItemView*>(QStringLiteral("lstGames")));
-        games.setCurrentRow(games.find(QStringLiteral("First Game")));
+        QVERIFY(selectGame(window.get(), QStringLiteral("First Game")));
         const QStringList files = folders.files();
 
         ModalWatch watch;
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(folders.files(), files);
         QCOMPARE(readFile(folders.databasePath), kDatabase);
         QVERIFY(!window->isModified());
-        QCOMPARE(games.currentText(), QStringLiteral("First Game"));
+        QCOMPARE(List(child<QAbstractItemView>(window.get(), "lstGames")).currentText(), QStringLiteral("First Game"));
     }
 
     void switchSavesUnsavedChangesFirst()
