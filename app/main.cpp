@@ -1,5 +1,5 @@
-// Starts the cheat database editor on codelist.inf next to the executable, or on the database
-// named on the command line.
+// Starts the cheat database editor on codelist.inf in its application directory (the executable's
+// folder, or the user's data folder for an installed copy), or on the database named on the command line.
 #include "CommandLine.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("zam-editor"));
     QApplication::setWindowIcon(applicationIcon());
 
-    formZAMEditor window(QApplication::applicationDirPath());
+    formZAMEditor window(zam::ui::chooseApplicationDirectory());
     if (!command.file.empty())
         window.setDatabasePath(QFile::decodeName(command.file.c_str()));
     window.Form_Load();

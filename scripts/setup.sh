@@ -3,6 +3,9 @@
 set -euo pipefail
 
 zam_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# Only ./test needs these: the install tests validate the AppStream metainfo and build the Debian
+# package (its library dependencies come from dpkg-shlibdeps).
+zam_test_packages=(appstream dpkg-dev)
 
 zam_install_missing() {
     local missing=()

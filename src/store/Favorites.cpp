@@ -4,11 +4,13 @@
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -27,14 +29,27 @@ namespace {
         return !error && size > 0;
     }
 
-    std::optional<std::string> readWhole(const fs::path& path)
+    // The reason of the standard library call that just failed; errno is all that file streams
+    // leave behind.
+    std::error_code lastError()
     {
+        const int code = errno;
+        return { code != 0 ? code : EIO, std::generic_category() };
+    }
+
+    std::optional<std::string> readWhole(const fs::path& path, std::error_code& error)
+    {
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
-        if (!in)
+        if (!in) {
+            error = lastError();
             return std::nullopt;
+        }
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        if (in.bad()) {
+            error = lastError();
             return std::nullopt;
+        }
         return bytes;
     }
 
@@ -50,45 +65,100 @@ namespace {
         return path;
     }
 
-    // Writes the whole file through a temporary file beside it, renamed over the old one at the end.
-    // The suffix is the editor's own, so the temporary file never meets a file of the user's or the
-    // ".bak" of a switch.
-    bool writeWhole(const fs::path& path, std::string_view first, std::string_view second = {})
+    bool writeFile(const fs::path& path, std::string_view first, std::string_view second, std::error_code& error)
     {
-        const fs::path target = writeTarget(path);
-        fs::path temporary = target;
-        temporary += ".zam-new";
-        std::error_code error;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(first.data(), static_cast<std::streamsize>(first.size()));
-            out.write(second.data(), static_cast<std::streamsize>(second.size()));
-            out.close();
-            if (!out) {
-                fs::remove(temporary, error);
-                return false;
-            }
+        errno = 0;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = lastError();
+            return false;
         }
-        const auto status = fs::status(target, error);
-        if (!error && fs::is_regular_file(status))
-            fs::permissions(temporary, status.permissions(), error);
-        fs::rename(temporary, target, error);
-        if (error) {
-            fs::remove(temporary, error);
+        out.write(first.data(), static_cast<std::streamsize>(first.size()));
+        out.write(second.data(), static_cast<std::streamsize>(second.size()));
+        out.close();
+        if (!out) {
+            error = lastError();
+            std::error_code ignored;
+            fs::remove(path, ignored);
             return false;
         }
         return true;
     }
 
-    // Unlike fs::rename on POSIX systems, never replaces a file that is already at the new name: a
-    // switch that met a leftover file must leave both in place rather than lose one.
-    bool renameNoReplace(const fs::path& from, const fs::path& to)
+    // Writes the whole file through a temporary file beside it, renamed over the old one at the end.
+    // The suffix is the editor's own, so the temporary file never meets a file of the user's or the
+    // ".bak" of a switch.
+    bool writeWhole(const fs::path& path, std::string_view first, std::string_view second, std::error_code& error)
     {
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(to, error)))
+        const fs::path target = writeTarget(path);
+        fs::path temporary = target;
+        temporary += ".zam-new";
+        if (!writeFile(temporary, first, second, error))
             return false;
-        fs::rename(from, to, error);
-        return !error;
+        std::error_code ignored;
+        const auto status = fs::status(target, ignored);
+        if (fs::is_regular_file(status))
+            fs::permissions(temporary, status.permissions(), ignored);
+        fs::rename(temporary, target, error);
+        if (error) {
+            fs::remove(temporary, ignored);
+            return false;
+        }
+        return true;
+    }
+
+    fs::path folderOf(const fs::path& path)
+    {
+        return path.has_parent_path() ? path.parent_path() : fs::path(".");
+    }
+
+    FavoritesSwitch problem(SwitchProblem kind, const fs::path& path, std::error_code error = {}, fs::path target = {})
+    {
+        FavoritesSwitch result;
+        result.problem = kind;
+        result.path = path;
+        result.error = error;
+        result.target = std::move(target);
+        return result;
+    }
+
+    // The renames of a switch take a file out of the favourites' folder into the database's folder
+    // and the other way round, so a file made in the one, moved to the other and removed there
+    // proves that both folders can be written and lie on one file system.
+    FavoritesSwitch probeFolders(const fs::path& currentPath, const fs::path& favoritesPath)
+    {
+        fs::path made = favoritesPath;
+        made += ".zam-probe";
+        fs::path moved = currentPath;
+        moved += ".zam-probe";
+        std::error_code error;
+        if (!writeFile(made, {}, {}, error))
+            return problem(SwitchProblem::CannotWrite, folderOf(favoritesPath), error);
+        fs::rename(made, moved, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(made, ignored);
+            if (error == std::errc::cross_device_link)
+                return problem(
+                    SwitchProblem::DifferentFileSystems, folderOf(favoritesPath), error, folderOf(currentPath));
+            return problem(SwitchProblem::CannotWrite, folderOf(currentPath), error);
+        }
+        fs::remove(moved, error);
+        if (error)
+            return problem(SwitchProblem::CannotWrite, folderOf(currentPath), error);
+        return {};
+    }
+
+    // A regular file, or a link to one: what a switch can rename. Otherwise `error` holds the
+    // reason when there is one (missing, a folder) and stays empty for other kinds of file.
+    bool isFile(const fs::path& path, std::error_code& error)
+    {
+        const auto status = fs::status(path, error);
+        if (error)
+            return false;
+        if (fs::is_directory(status))
+            error = std::make_error_code(std::errc::is_a_directory);
+        return fs::is_regular_file(status);
     }
 
     // The part of a working copy that may go into the favourites: everything before its first end
@@ -110,19 +180,20 @@ namespace {
 
 } // namespace
 
-FavoritesAdd addToFavorites(const fs::path& favoritesPath, std::string_view workingCopy)
+FavoritesAdd addToFavorites(const fs::path& favoritesPath, std::string_view workingCopy, std::error_code& error)
 {
+    error.clear();
     const std::string block = favoritesBlock(workingCopy);
     if (block.empty())
         return FavoritesAdd::NothingToAdd;
 
     if (!hasContent(favoritesPath)) {
-        return writeWhole(favoritesPath, block, kEndLineOnly) ? FavoritesAdd::Created : FavoritesAdd::Failed;
+        return writeWhole(favoritesPath, block, kEndLineOnly, error) ? FavoritesAdd::Created : FavoritesAdd::Failed;
     }
-    const auto old = readWhole(favoritesPath);
+    const auto old = readWhole(favoritesPath, error);
     if (!old)
         return FavoritesAdd::Failed;
-    return writeWhole(favoritesPath, block, *old) ? FavoritesAdd::Prepended : FavoritesAdd::Failed;
+    return writeWhole(favoritesPath, block, *old, error) ? FavoritesAdd::Prepended : FavoritesAdd::Failed;
 }
 
 fs::path switchAsidePath(const fs::path& currentPath)
@@ -132,16 +203,89 @@ fs::path switchAsidePath(const fs::path& currentPath)
     return aside;
 }
 
-FavoritesSwitch switchWithFavorites(const fs::path& currentPath, const fs::path& favoritesPath)
+// Unlike fs::rename on POSIX systems, never replaces a file that is already at the new name: a
+// switch that met a leftover file must leave both in place rather than lose one.
+void renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& error)
 {
-    FavoritesSwitch result;
-    if (!hasContent(favoritesPath)) {
-        result.createdFavorites = writeWhole(favoritesPath, kEndLineOnly);
+    if (fs::exists(fs::symlink_status(to, error))) {
+        error = std::make_error_code(std::errc::file_exists);
+        return;
+    }
+    fs::rename(from, to, error);
+}
+
+FavoritesSwitch checkSwitchWithFavorites(const fs::path& currentPath, const fs::path& favoritesPath)
+{
+    std::error_code error;
+    if (!isFile(currentPath, error))
+        return problem(SwitchProblem::NotAFile, currentPath, error);
+    if (fs::exists(fs::symlink_status(favoritesPath, error))) {
+        if (fs::equivalent(currentPath, favoritesPath, error))
+            return problem(SwitchProblem::SameFile, favoritesPath);
+        if (!isFile(favoritesPath, error))
+            return problem(SwitchProblem::NotAFile, favoritesPath, error);
     }
     const fs::path aside = switchAsidePath(currentPath);
-    result.movedCurrentAside = renameNoReplace(currentPath, aside);
-    result.movedFavoritesToCurrent = renameNoReplace(favoritesPath, currentPath);
-    result.movedAsideToFavorites = renameNoReplace(aside, favoritesPath);
+    if (fs::exists(fs::symlink_status(aside, error)))
+        return problem(SwitchProblem::LeftoverAside, aside);
+    return probeFolders(currentPath, favoritesPath);
+}
+
+FavoritesSwitch switchWithFavorites(
+    const fs::path& currentPath, const fs::path& favoritesPath, const RenameFile& rename)
+{
+    FavoritesSwitch result = checkSwitchWithFavorites(currentPath, favoritesPath);
+    if (!result.exchanged())
+        return result;
+    std::error_code error;
+    const bool favoritesThere = fs::exists(fs::symlink_status(favoritesPath, error));
+    if (!hasContent(favoritesPath)) {
+        if (!writeWhole(favoritesPath, kEndLineOnly, {}, error))
+            return problem(SwitchProblem::CannotWrite, favoritesPath, error);
+        result.createdFavorites = true;
+    }
+
+    const fs::path aside = switchAsidePath(currentPath);
+    const std::pair<fs::path, fs::path> steps[] = {
+        { currentPath, aside },
+        { favoritesPath, currentPath },
+        { aside, favoritesPath },
+    };
+    std::size_t done = 0;
+    while (done < std::size(steps)) {
+        error.clear();
+        rename(steps[done].first, steps[done].second, error);
+        if (error)
+            break;
+        ++done;
+    }
+    if (done == std::size(steps))
+        return result;
+
+    result.problem = SwitchProblem::RenameFailed;
+    result.path = steps[done].first;
+    result.target = steps[done].second;
+    result.error = error;
+    while (done > 0) {
+        --done;
+        std::error_code undone;
+        rename(steps[done].second, steps[done].first, undone);
+        if (undone) {
+            // Whichever undo failed, the database is still at the temporary name: the first step
+            // put it there and only the last undo would have taken it back.
+            result.problem = SwitchProblem::NotPutBack;
+            result.stranded = aside;
+            return result;
+        }
+    }
+    if (result.createdFavorites) {
+        std::error_code ignored;
+        if (favoritesThere)
+            writeWhole(favoritesPath, {}, {}, ignored);
+        else
+            fs::remove(favoritesPath, ignored);
+        result.createdFavorites = false;
+    }
     return result;
 }
 

@@ -39,6 +39,7 @@
 #include <QSignalBlocker>
 
 #include <memory>
+#include <utility>
 
 using zam::fromBytes;
 using zam::toBytes;
@@ -129,6 +130,12 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     followDocumentState();
 }
 
+formZAMEditor::formZAMEditor(const zam::ui::ApplicationDirectory& appDir, QWidget* parent)
+    : formZAMEditor(appDir.path, parent)
+{
+    m_appDirNotice = appDir.notice;
+}
+
 formZAMEditor::~formZAMEditor() = default;
 
 void formZAMEditor::setDatabasePath(const QString& path)
@@ -190,6 +197,9 @@ void formZAMEditor::Form_Load()
         = m_startPath.isEmpty() ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName) : m_startPath;
     if (!offerRecovery(path))
         LoadDatabase(path);
+    // After the load, which puts the credits back into the status line.
+    if (!m_appDirNotice.isEmpty())
+        showStatus(std::exchange(m_appDirNotice, QString()));
 }
 
 bool formZAMEditor::FileExists(const QString& path)

@@ -3,6 +3,7 @@
 // show the answer.
 #pragma once
 
+#include "ApplicationDirectory.h"
 #include "DatabaseFile.h"
 #include "FileStamp.h"
 #include "RecoveryFile.h"
@@ -53,6 +54,8 @@ class formZAMEditor : public QMainWindow {
 
 public:
     explicit formZAMEditor(const QString& appDir, QWidget* parent = nullptr);
+    // With the application directory's notice, which Form_Load shows once in the status line.
+    explicit formZAMEditor(const zam::ui::ApplicationDirectory& appDir, QWidget* parent = nullptr);
     ~formZAMEditor() override;
 
     // Start-up: the disclaimer once per user, then the database file.
@@ -256,6 +259,7 @@ private:
     QAction* mnuFileExport = nullptr;
 
     QString m_appDir;
+    QString m_appDirNotice;
     QString m_startPath;
     QString m_currentPath;
     zam::Document m_document;

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +21,7 @@ const std::string kFavorites = "#Old Favourite#SLES-00001\r\n\"Max Gold\r\n80011
 const std::string kBlock = "#Turbo Kart#SLUS-01234\r\n\"Infinite Time\r\n80012345 03E7\r\n";
 
 class FavoritesTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         std::random_device random;
@@ -50,6 +52,8 @@ protected:
     fs::path dir;
     fs::path current() const { return dir / "codelist.inf"; }
     fs::path favorites() const { return dir / "favorites.inf"; }
+    fs::path aside() const { return zam::switchAsidePath(current()); }
+    fs::path folder() const { return dir; }
 };
 
 TEST_F(FavoritesTest, AddPutsTheBlockInFrontOrCreatesTheFile)
@@ -80,7 +84,9 @@ TEST_F(FavoritesTest, AddPutsTheBlockInFrontOrCreatesTheFile)
         fs::remove(favorites());
         if (c.fileThere)
             write(favorites(), c.before);
-        EXPECT_EQ(zam::addToFavorites(favorites(), c.workingCopy), c.answer);
+        std::error_code error;
+        EXPECT_EQ(zam::addToFavorites(favorites(), c.workingCopy, error), c.answer);
+        EXPECT_FALSE(error) << error.message();
         EXPECT_EQ(read(favorites()), c.after);
         EXPECT_EQ(names(), (std::set<std::string> { "favorites.inf" }));
     }
@@ -88,18 +94,29 @@ TEST_F(FavoritesTest, AddPutsTheBlockInFrontOrCreatesTheFile)
 
 TEST_F(FavoritesTest, AddWithoutAGameTouchesNothing)
 {
-    EXPECT_EQ(zam::addToFavorites(favorites(), ""), zam::FavoritesAdd::NothingToAdd);
-    EXPECT_EQ(zam::addToFavorites(favorites(), ".end\r\n"), zam::FavoritesAdd::NothingToAdd);
+    std::error_code error;
+    EXPECT_EQ(zam::addToFavorites(favorites(), "", error), zam::FavoritesAdd::NothingToAdd);
+    EXPECT_EQ(zam::addToFavorites(favorites(), ".end\r\n", error), zam::FavoritesAdd::NothingToAdd);
     EXPECT_TRUE(names().empty());
 }
 
-TEST_F(FavoritesTest, AddThatCannotWriteLeavesTheOldFile)
+TEST_F(FavoritesTest, AddThatCannotWriteLeavesTheOldFileAndSaysWhy)
 {
     write(favorites(), kFavorites);
     // A folder in the way of the temporary file makes the write fail before the rename.
     fs::create_directory(dir / "favorites.inf.zam-new");
-    EXPECT_EQ(zam::addToFavorites(favorites(), kBlock), zam::FavoritesAdd::Failed);
+    std::error_code error;
+    EXPECT_EQ(zam::addToFavorites(favorites(), kBlock, error), zam::FavoritesAdd::Failed);
+    EXPECT_TRUE(error);
     EXPECT_EQ(read(favorites()), kFavorites);
+
+    // Favourites that are a folder: nothing can be written over it.
+    fs::remove(favorites());
+    fs::remove(dir / "favorites.inf.zam-new");
+    fs::create_directory(favorites());
+    EXPECT_EQ(zam::addToFavorites(favorites(), kBlock, error), zam::FavoritesAdd::Failed);
+    EXPECT_EQ(error, std::errc::is_a_directory);
+    EXPECT_EQ(names(), (std::set<std::string> { "favorites.inf" }));
 }
 
 TEST_F(FavoritesTest, TwoSwitchesRestoreBothFiles)
@@ -137,19 +154,112 @@ TEST_F(FavoritesTest, SwitchCreatesMissingOrEmptyFavorites)
     }
 }
 
-TEST_F(FavoritesTest, LeftoverBakFileStopsTheExchange)
+// What the checks find stops the switch before anything is renamed or created.
+TEST_F(FavoritesTest, ChecksStopASwitchThatCannotFinish)
 {
-    write(current(), kMain);
-    write(favorites(), kFavorites);
-    write(zam::switchAsidePath(current()), "leftover");
+    struct Case {
+        const char* name;
+        std::function<void(const FavoritesTest&)> arrange;
+        zam::SwitchProblem problem;
+        fs::path (FavoritesTest::*path)() const;
+        std::error_code error;
+    };
+    const Case cases[] = {
+        { "leftover .bak", [](const FavoritesTest& t) { write(zam::switchAsidePath(t.current()), "leftover"); },
+            zam::SwitchProblem::LeftoverAside, &FavoritesTest::aside, {} },
+        { "favourites are a folder", [](const FavoritesTest& t) { fs::create_directory(t.favorites()); },
+            zam::SwitchProblem::NotAFile, &FavoritesTest::favorites, std::make_error_code(std::errc::is_a_directory) },
+        { "database is gone", [](const FavoritesTest& t) { fs::remove(t.current()); }, zam::SwitchProblem::NotAFile,
+            &FavoritesTest::current, std::make_error_code(std::errc::no_such_file_or_directory) },
+        { "favourites are a link to the database",
+            [](const FavoritesTest& t) { fs::create_symlink(t.current(), t.favorites()); },
+            zam::SwitchProblem::SameFile, &FavoritesTest::favorites, {} },
+        // The checks' probe meets a folder where it would make its file.
+        { "favourites folder cannot take a file",
+            [](const FavoritesTest& t) { fs::create_directory(t.dir / "favorites.inf.zam-probe"); },
+            zam::SwitchProblem::CannotWrite, &FavoritesTest::folder, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write(current(), kMain);
+        c.arrange(*this);
+        const std::set<std::string> before = names();
 
-    const zam::FavoritesSwitch result = zam::switchWithFavorites(current(), favorites());
-    EXPECT_FALSE(result.movedCurrentAside);
-    EXPECT_FALSE(result.movedFavoritesToCurrent);
-    EXPECT_FALSE(result.movedAsideToFavorites);
-    EXPECT_EQ(read(current()), kMain);
-    EXPECT_EQ(read(favorites()), kFavorites);
-    EXPECT_EQ(read(zam::switchAsidePath(current())), "leftover");
+        const zam::FavoritesSwitch result = zam::switchWithFavorites(current(), favorites());
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(result.path, (this->*c.path)());
+        if (c.error) {
+            EXPECT_EQ(result.error, c.error);
+        }
+        EXPECT_FALSE(result.createdFavorites);
+        EXPECT_EQ(names(), before);
+        if (fs::exists(current())) {
+            EXPECT_EQ(read(current()), kMain);
+        }
+    }
+}
+
+// A rename that fails although the checks passed: the renames done before it are undone.
+TEST_F(FavoritesTest, FailedRenameIsUndone)
+{
+    struct Case {
+        const char* name;
+        bool favoritesThere;
+        std::set<int> failing; // calls of the rename step that fail, counting from 1; undoes count on
+        zam::SwitchProblem problem;
+        fs::path (FavoritesTest::*from)() const;
+        fs::path (FavoritesTest::*to)() const;
+    };
+    const Case cases[] = {
+        { "first rename", true, { 1 }, zam::SwitchProblem::RenameFailed, &FavoritesTest::current,
+            &FavoritesTest::aside },
+        { "second rename", true, { 2 }, zam::SwitchProblem::RenameFailed, &FavoritesTest::favorites,
+            &FavoritesTest::current },
+        { "third rename", true, { 3 }, zam::SwitchProblem::RenameFailed, &FavoritesTest::aside,
+            &FavoritesTest::favorites },
+        // The favourites the switch created go again.
+        { "second rename, no favourites", false, { 2 }, zam::SwitchProblem::RenameFailed, &FavoritesTest::favorites,
+            &FavoritesTest::current },
+        { "third rename and its first undo", true, { 3, 4 }, zam::SwitchProblem::NotPutBack, &FavoritesTest::aside,
+            &FavoritesTest::favorites },
+        { "second rename and its undo", true, { 2, 3 }, zam::SwitchProblem::NotPutBack, &FavoritesTest::favorites,
+            &FavoritesTest::current },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write(current(), kMain);
+        if (c.favoritesThere)
+            write(favorites(), kFavorites);
+        const std::set<std::string> before = names();
+        int calls = 0;
+        const auto rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+            if (c.failing.contains(++calls))
+                error = std::make_error_code(std::errc::permission_denied);
+            else
+                zam::renameNoReplace(from, to, error);
+        };
+
+        const zam::FavoritesSwitch result = zam::switchWithFavorites(current(), favorites(), rename);
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(result.path, (this->*c.from)());
+        EXPECT_EQ(result.target, (this->*c.to)());
+        EXPECT_EQ(result.error, std::errc::permission_denied);
+        if (c.problem == zam::SwitchProblem::NotPutBack) {
+            EXPECT_EQ(result.stranded, aside());
+            EXPECT_EQ(read(aside()), kMain);
+            continue;
+        }
+        EXPECT_FALSE(result.createdFavorites);
+        EXPECT_EQ(names(), before);
+        EXPECT_EQ(read(current()), kMain);
+        if (c.favoritesThere) {
+            EXPECT_EQ(read(favorites()), kFavorites);
+        }
+    }
 }
 
 } // namespace

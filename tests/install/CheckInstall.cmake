@@ -1,5 +1,6 @@
 # Run with cmake -P: installs BUILD_DIR into PREFIX and fails unless exactly the expected files
-# are there, the executable runs without a display and the desktop entry names it and its icon.
+# are there, the executable runs without a display, the desktop entry names it and its icon, the
+# sample database lies where the executable looks for it, and the AppStream metainfo validates.
 file(REMOVE_RECURSE ${PREFIX})
 set(ENV{DESTDIR} "")
 execute_process(
@@ -13,6 +14,8 @@ set(expected
   ${BINDIR}/zam-editor
   ${DATADIR}/applications/zam-editor.desktop
   ${DATADIR}/icons/hicolor/scalable/apps/zam-editor.svg
+  ${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml
+  ${DATADIR}/zam-editor/codelist.inf
   ${DATAROOTDIR}/doc/zam-editor/README.md
   ${DATAROOTDIR}/doc/zam-editor/docs/screenshot.png)
 foreach(size 16 32 48 64 128 256)
@@ -41,3 +44,19 @@ foreach(line "Exec=zam-editor %f" "Icon=zam-editor" "Categories=Utility;")
     message(FATAL_ERROR "zam-editor.desktop lacks the line ${line}")
   endif()
 endforeach()
+
+# The first start of an installed editor copies the sample from here into the user's data folder.
+if(NOT EXISTS ${PREFIX}/${BINDIR}/${SAMPLE_FROM_BINDIR}/codelist.inf)
+  message(FATAL_ERROR "The executable looks for the sample at ${BINDIR}/${SAMPLE_FROM_BINDIR}/codelist.inf; it is not there")
+endif()
+
+find_program(APPSTREAMCLI appstreamcli)
+if(NOT APPSTREAMCLI)
+  message("SKIPPED: the metainfo was not validated: appstreamcli is missing (Debian package appstream)")
+  return()
+endif()
+execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${PREFIX}/${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "appstreamcli validate failed:\n${output}")
+endif()
