@@ -283,6 +283,9 @@ void SafetyWindowTest::textThatIsNotCrLf_data()
                                  << QStringLiteral(" uses LF line ends. Convert them to CR LF?") << false;
     QTest::newRow("no database") << QByteArrayLiteral("just some\nnotes\n") << QMessageBox::Ok
                                  << QStringLiteral(" is not a cheat database.") << false;
+    // A picture's signature holds a CR LF: that makes no database of it.
+    QTest::newRow("picture renamed .inf") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\n#\x08\x06", 24)
+                                          << QMessageBox::Ok << QStringLiteral(" is not a cheat database.") << false;
 }
 
 void SafetyWindowTest::textThatIsNotCrLf()
