@@ -210,26 +210,31 @@ bool formZAMEditor::LoadDatabase(QString& path)
 {
     show();
     QCoreApplication::processEvents();
-    if (!FileExists(path))
+    // A folder or a pipe is not taken for a missing file: it is refused with the reason below.
+    const auto worthReading
+        = [](const QString& file) { return FileExists(file) || zam::ui::DatabaseFile::isNotAFile(file); };
+    if (!worthReading(path))
         path
             = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), AddBackslash(m_appDir));
-    if (!FileExists(path))
+    if (!worthReading(path))
         return false;
 
     showStatus(QStringLiteral("Reading database, please wait..."));
-    std::optional<std::string> bytes = zam::ui::DatabaseFile::read(path);
-    if (!bytes) {
+    zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
+    if (!read.bytes) {
         // The text and the path must keep describing the same file.
         showCredits();
+        showCritical(zam::ui::DatabaseFile::readFailureText(QDir::toNativeSeparators(path), read.reason));
         return false;
     }
-    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, *bytes);
-    const std::optional<bool> converted = acceptDatabaseText(path, *bytes);
+    std::string& bytes = *read.bytes;
+    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, bytes);
+    const std::optional<bool> converted = acceptDatabaseText(path, bytes);
     if (!converted) {
         showCredits();
         return false;
     }
-    showDatabase(std::move(*bytes), path);
+    showDatabase(std::move(bytes), path);
     databaseShown(stamp, *converted);
     return true;
 }
