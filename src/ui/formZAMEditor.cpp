@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -124,7 +125,12 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     followDocumentState();
 }
 
-formZAMEditor::~formZAMEditor() = default;
+formZAMEditor::~formZAMEditor()
+{
+    // The undo stack is a child, deleted after the members are gone; it clears itself on the way
+    // out, and the window must not hear of that.
+    disconnect(m_undo, nullptr, this, nullptr);
+}
 
 void formZAMEditor::setDatabasePath(const QString& path)
 {
@@ -183,8 +189,7 @@ void formZAMEditor::Form_Load()
     showCredits();
     QString path
         = m_startPath.isEmpty() ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName) : m_startPath;
-    if (!offerRecovery(path))
-        LoadDatabase(path);
+    loadAtStart(path);
 }
 
 bool formZAMEditor::FileExists(const QString& path)
@@ -241,6 +246,10 @@ bool formZAMEditor::LoadDatabase(QString& path)
 
 void formZAMEditor::showDatabase(std::string bytes, const QString& path)
 {
+    // The undo steps and the recovery copy belong to the text that goes: once another text is
+    // loaded, the copy could only offer edits back that the user dropped.
+    m_undo->clear();
+    discardRecovery(m_currentPath);
     {
         // The listed games point into the old text: they go before it does.
         const QuietLists quiet(m_quietLists);
