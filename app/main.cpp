@@ -1,6 +1,7 @@
 // Starts the cheat database editor on codelist.inf in its application directory (the executable's
 // folder, or the user's data folder for an installed copy), or on the database named on the command line.
 #include "CommandLine.h"
+#include "DatabaseFile.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
 
@@ -27,18 +28,12 @@ QIcon applicationIcon()
 // Exit status: 0 when nothing was found, 1 when problems were found, 2 when the file cannot be read.
 int checkFile(const QString& path, bool json)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: %s\n", path.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
+    const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
+    if (!read.bytes) {
+        std::fprintf(stderr, "%s: %s\n", path.toLocal8Bit().constData(), read.reason.toLocal8Bit().constData());
         return 2;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        std::fprintf(stderr, "%s: %s\n", path.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
-        return 2;
-    }
-    const std::vector<zam::CheckProblem> problems
-        = zam::checkDatabase(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::vector<zam::CheckProblem> problems = zam::checkDatabase(*read.bytes);
     const QByteArray name = path.toUtf8();
     const std::string_view fileName(name.constData(), std::size_t(name.size()));
     std::string out;

@@ -9,16 +9,17 @@ namespace zam {
 
 namespace {
 
-    // Lines split at LF alone, the last one with or without a line end.
-    bool hasHeaderOrEndLine(std::string_view bytes)
+    // Lines as the editor reads them: split at CR LF when the text has one, else at LF alone (as
+    // the conversion will split them), the last one with or without its line end.
+    bool hasHeaderOrEndLine(std::string_view bytes, std::string_view lineEnd)
     {
         std::size_t begin = 0;
         while (begin < bytes.size()) {
-            const std::size_t end = std::min(bytes.find('\n', begin), bytes.size());
+            const std::size_t end = std::min(bytes.find(lineEnd, begin), bytes.size());
             const std::string_view line = bytes.substr(begin, end - begin);
             if (isHeaderLine(line) || isEndLine(line))
                 return true;
-            begin = end + 1;
+            begin = end + lineEnd.size();
         }
         return false;
     }
@@ -27,11 +28,13 @@ namespace {
 
 TextCheck checkDatabaseText(std::string_view bytes)
 {
-    if (bytes.empty() || bytes.find(format::kCrLf) != std::string_view::npos)
+    if (bytes.empty())
         return TextCheck::Ok;
-    if (!hasHeaderOrEndLine(bytes))
+    // A CR LF proves nothing: a picture or an archive holds one as easily as a database does.
+    const bool crLf = bytes.find(format::kCrLf) != std::string_view::npos;
+    if (!hasHeaderOrEndLine(bytes, crLf ? format::kCrLf : std::string_view("\n")))
         return TextCheck::NotADatabase;
-    return bytes.find('\n') == std::string_view::npos ? TextCheck::Ok : TextCheck::LfLineEnds;
+    return crLf || bytes.find('\n') == std::string_view::npos ? TextCheck::Ok : TextCheck::LfLineEnds;
 }
 
 std::string lfToCrLf(std::string_view bytes)

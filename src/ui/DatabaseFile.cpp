@@ -34,11 +34,22 @@ bool DatabaseFile::exists(const QString& path)
     return info.exists() && info.size() > 0;
 }
 
-std::optional<std::string> DatabaseFile::read(const QString& path)
+bool DatabaseFile::isNotAFile(const QString& path)
 {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isFile();
+}
+
+DatabaseFile::ReadResult DatabaseFile::read(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return { std::nullopt, QStringLiteral("Is a folder") };
+    if (info.exists() && !info.isFile())
+        return { std::nullopt, QStringLiteral("Not a regular file (a pipe, a device or a socket)") };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return { std::nullopt, file.errorString() };
     // Read straight into the string that the document keeps: a large file is held once.
     std::string bytes(std::size_t(file.size()), '\0');
     std::size_t filled = 0;
@@ -53,8 +64,13 @@ std::optional<std::string> DatabaseFile::read(const QString& path)
     const QByteArray rest = file.readAll();
     bytes.append(rest.constData(), std::size_t(rest.size()));
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+        return { std::nullopt, file.errorString() };
+    return { std::move(bytes), {} };
+}
+
+QString DatabaseFile::readFailureText(const QString& path, const QString& reason)
+{
+    return path + QStringLiteral("\r\ncouldn't be read.\r\n") + reason + QLatin1Char('.');
 }
 
 DatabaseFile::SaveResult DatabaseFile::save(const QString& path, const Pieces& pieces) const

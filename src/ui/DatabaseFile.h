@@ -27,11 +27,23 @@ public:
         QString message; // what the user is told when the file was not saved
     };
 
+    struct ReadResult {
+        std::optional<std::string> bytes; // nothing when the file could not be read to its end
+        QString reason; // why not, in the system's words ("Permission denied")
+    };
+
     // A file exists and is longer than 0 bytes.
     static bool exists(const QString& path);
 
-    // The whole file, or nothing when it cannot be opened or read to its end.
-    static std::optional<std::string> read(const QString& path);
+    // Something is at path that is not a regular file: a folder, a pipe, a device or a socket.
+    static bool isNotAFile(const QString& path);
+
+    // The whole file. Anything but a regular file is refused before it is opened: opening a pipe
+    // would wait for a writer for good.
+    static ReadResult read(const QString& path);
+
+    // "<path>", "couldn't be read." and the reason, on three lines.
+    static QString readFailureText(const QString& path, const QString& reason);
 
     // Writes the pieces to path. A path that is a folder, or a file that cannot be replaced,
     // answers "Cannot replace " and the path; a write that fails answers the path and

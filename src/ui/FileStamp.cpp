@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace zam {
 namespace {
 
@@ -91,6 +89,29 @@ FileStamp::State FileStamp::check(const QString& path)
         return State::Changed;
     m_modified = modified;
     return State::Unchanged;
+}
+
+QByteArray FileStamp::toText() const
+{
+    const qint64 modified = m_modified.isValid() ? m_modified.toMSecsSinceEpoch() : 0;
+    return QByteArray::number(m_size) + ' ' + QByteArray::number(modified) + ' ' + QByteArray::number(m_hash, 16);
+}
+
+std::optional<FileStamp> FileStamp::fromText(const QByteArray& text)
+{
+    const QList<QByteArray> fields = text.split(' ');
+    if (fields.size() != 3)
+        return std::nullopt;
+    bool sizeOk = false, modifiedOk = false, hashOk = false;
+    FileStamp stamp;
+    stamp.m_size = fields[0].toLongLong(&sizeOk);
+    const qint64 modified = fields[1].toLongLong(&modifiedOk);
+    stamp.m_hash = fields[2].toULongLong(&hashOk, 16);
+    if (!sizeOk || !modifiedOk || !hashOk || stamp.m_size < -1)
+        return std::nullopt;
+    if (stamp.m_size >= 0)
+        stamp.m_modified = QDateTime::fromMSecsSinceEpoch(modified);
+    return stamp;
 }
 
 } // namespace zam

@@ -4,11 +4,13 @@
 
 #include "edit/Document.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace zam {
@@ -37,6 +39,11 @@ public:
     // its new time into the stamp, so that the next check is cheap again.
     State check(const QString& path);
     bool changedOnDisk(const QString& path) { return check(path) == State::Changed; }
+
+    // The stamp as one line of text (for a file that keeps it between runs), and back again;
+    // nothing when the text is no stamp.
+    QByteArray toText() const;
+    static std::optional<FileStamp> fromText(const QByteArray& text);
 
     bool operator==(const FileStamp&) const = default;
 

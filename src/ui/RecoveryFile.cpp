@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace zam {
 namespace {
@@ -16,6 +17,8 @@ namespace {
     const QByteArray kMagic = QByteArrayLiteral("zam-editor recovery copy 1\n");
     const QByteArray kPathField = QByteArrayLiteral("path: ");
     const QByteArray kWrittenField = QByteArrayLiteral("written: ");
+    const QByteArray kSourceField = QByteArrayLiteral("source: ");
+    const QString kCopySuffix = QStringLiteral(".recovery");
 
     // A database path as one string per file: links resolved, and for a file that does not exist
     // yet, its folder resolved.
@@ -37,17 +40,19 @@ namespace {
         return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
     }
 
-    // The header names the database (percent-encoded, so that no file name can break a line) and
-    // the time of writing; a blank line separates it from the bytes.
-    QByteArray header(const QString& databasePath, const QDateTime& written)
+    // The header names the database (percent-encoded, so that no file name can break a line), the
+    // time of writing and the database file the text came from; a blank line separates it from
+    // the bytes.
+    QByteArray header(const QString& databasePath, const QDateTime& written, const FileStamp& source)
     {
         return kMagic + kPathField + databasePath.toUtf8().toPercentEncoding() + '\n' + kWrittenField
-            + written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + "\n\n";
+            + written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n' + kSourceField + source.toText() + "\n\n";
     }
 
     struct Parsed {
         QString databasePath;
         QDateTime written;
+        std::optional<FileStamp> source; // none in a copy written before sources were kept
         qsizetype bytesAt = -1;
     };
 
@@ -72,6 +77,8 @@ namespace {
             else if (line.startsWith(kWrittenField))
                 parsed.written
                     = QDateTime::fromString(QString::fromLatin1(line.mid(kWrittenField.size())), Qt::ISODateWithMs);
+            else if (line.startsWith(kSourceField))
+                parsed.source = FileStamp::fromText(line.mid(kSourceField.size()));
         }
         if (parsed.databasePath.isEmpty() || !parsed.written.isValid())
             parsed.bytesAt = -1;
@@ -89,8 +96,8 @@ RecoveryFile::RecoveryFile(const QString& databasePath, const QString& folder)
     // The file name keeps the database's name for a person looking into the folder; the hash keeps
     // databases of the same name in different folders apart.
     const QByteArray hash = QCryptographicHash::hash(m_databasePath.toUtf8(), QCryptographicHash::Sha256).toHex();
-    m_copyPath = QDir(m_folder).filePath(QFileInfo(m_databasePath).fileName() + QLatin1Char('-')
-        + QString::fromLatin1(hash.left(16)) + QStringLiteral(".recovery"));
+    m_copyPath = QDir(m_folder).filePath(
+        QFileInfo(m_databasePath).fileName() + QLatin1Char('-') + QString::fromLatin1(hash.left(16)) + kCopySuffix);
 }
 
 QString RecoveryFile::defaultFolder()
@@ -98,7 +105,7 @@ QString RecoveryFile::defaultFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("recovery"));
 }
 
-bool RecoveryFile::write(const PieceWriter& pieces)
+bool RecoveryFile::write(const PieceWriter& pieces, const FileStamp& source)
 {
     m_error.clear();
     if (m_copyPath.isEmpty()) {
@@ -110,7 +117,12 @@ bool RecoveryFile::write(const PieceWriter& pieces)
         m_error = QStringLiteral("The recovery folder is the database's own folder.");
         return false;
     }
-    const bool created = !QFileInfo::exists(m_folder);
+    const QFileInfo folder(m_folder);
+    if (folder.exists() && !folder.isDir()) {
+        m_error = QDir::toNativeSeparators(m_folder) + QStringLiteral(" is a file, not a folder");
+        return false;
+    }
+    const bool created = !folder.exists();
     if (!QDir().mkpath(m_folder)) {
         m_error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(m_folder);
         return false;
@@ -124,7 +136,7 @@ bool RecoveryFile::write(const PieceWriter& pieces)
         m_error = file.errorString();
         return false;
     }
-    const QByteArray head = header(m_databasePath, QDateTime::currentDateTimeUtc());
+    const QByteArray head = header(m_databasePath, QDateTime::currentDateTimeUtc(), source);
     const bool written = file.write(head) == head.size() && pieces([&file](std::string_view piece) {
         return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
     });
@@ -140,23 +152,62 @@ bool RecoveryFile::write(const PieceWriter& pieces)
     return true;
 }
 
+namespace {
+
+    // This database's copy, whether it is offered or not; nothing for a damaged copy or for the
+    // copy of another path that has the same hash.
+    std::optional<std::pair<Parsed, QByteArray>> readCopy(const QString& copyPath, const QString& databasePath)
+    {
+        if (copyPath.isEmpty())
+            return std::nullopt;
+        QFile file(copyPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray copy = file.readAll();
+        const Parsed parsed = parse(copy);
+        if (parsed.bytesAt < 0 || parsed.databasePath != databasePath)
+            return std::nullopt;
+        return std::make_pair(parsed, std::move(copy));
+    }
+
+    // The database file is still the one the copy was made from: the same bytes (a new time alone
+    // does not count).
+    bool madeFromFileOnDisk(const Parsed& parsed, const QString& databasePath)
+    {
+        if (!parsed.source)
+            return false;
+        FileStamp source = *parsed.source;
+        return source.check(databasePath) == FileStamp::State::Unchanged;
+    }
+
+} // namespace
+
 std::optional<RecoveryFile::Copy> RecoveryFile::find() const
 {
-    if (m_copyPath.isEmpty())
+    const auto found = readCopy(m_copyPath, m_databasePath);
+    if (!found || !madeFromFileOnDisk(found->first, m_databasePath))
         return std::nullopt;
-    QFile file(m_copyPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray copy = file.readAll();
-    const Parsed parsed = parse(copy);
-    // Another path here means two paths with one hash: that copy is not this database's.
-    if (parsed.bytesAt < 0 || parsed.databasePath != m_databasePath)
-        return std::nullopt;
-    const QFileInfo database(m_databasePath);
-    if (database.exists() && database.size() > 0 && parsed.written <= database.lastModified())
-        return std::nullopt;
+    const auto& [parsed, copy] = *found;
     return Copy { parsed.written,
         std::string(copy.constData() + parsed.bytesAt, std::size_t(copy.size() - parsed.bytesAt)) };
+}
+
+QString RecoveryFile::keepAside()
+{
+    const auto found = readCopy(m_copyPath, m_databasePath);
+    if (!found || madeFromFileOnDisk(found->first, m_databasePath))
+        return {};
+    // The time of writing keeps copies kept aside on different days apart; a number, those of
+    // one second.
+    const QString stem = m_copyPath.chopped(kCopySuffix.size()) + QLatin1Char('-')
+        + found->first.written.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString aside
+            = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".recovery-aside");
+        if (!QFileInfo::exists(aside) && QFile::rename(m_copyPath, aside))
+            return aside;
+    }
+    return {};
 }
 
 bool RecoveryFile::remove()
@@ -171,6 +222,22 @@ QString recoveryOfferText(const QString& file, const QDateTime& written)
         + QStringLiteral(" were found. Restore them?");
 }
 
+QString recoveryFailureText(const QString& copyPath, const QString& reason)
+{
+    QString text = QStringLiteral("The recovery copy ") + QDir::toNativeSeparators(copyPath)
+        + QStringLiteral(" cannot be written: ") + reason;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text + QStringLiteral(" Until it can, a crash loses every unsaved change.");
+}
+
+QString recoveryKeptAsideText(const QString& file, const QString& asidePath)
+{
+    return QStringLiteral("Unsaved changes to ") + file
+        + QStringLiteral(" were found, but the file changed since; they were kept in ")
+        + QDir::toNativeSeparators(asidePath) + QLatin1Char('.');
+}
+
 RecoveryThrottle::RecoveryThrottle(std::function<bool()> write, std::chrono::milliseconds interval)
     : m_write(std::move(write))
     , m_interval(interval)
@@ -178,7 +245,7 @@ RecoveryThrottle::RecoveryThrottle(std::function<bool()> write, std::chrono::mil
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         if (m_pending)
-            writeNow();
+            writeNow(false);
     });
 }
 
@@ -196,7 +263,7 @@ void RecoveryThrottle::edited()
 void RecoveryThrottle::flush()
 {
     if (m_pending)
-        writeNow();
+        writeNow(true);
 }
 
 void RecoveryThrottle::clear()
@@ -205,14 +272,17 @@ void RecoveryThrottle::clear()
     m_timer.stop();
 }
 
-void RecoveryThrottle::writeNow()
+void RecoveryThrottle::writeNow(bool beforeQuestion)
 {
     m_timer.stop();
     m_sinceWrite.start();
-    if (m_write())
+    if (m_write()) {
         m_pending = false;
-    else
-        m_timer.start(m_interval);
+        return;
+    }
+    m_timer.start(m_interval);
+    if (m_failed)
+        m_failed(beforeQuestion);
 }
 
 } // namespace zam

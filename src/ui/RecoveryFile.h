@@ -2,6 +2,7 @@
 // so that a crash costs at most the last few edits, and offered again at the next start.
 #pragma once
 
+#include "FileStamp.h"
 #include "edit/Document.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@ namespace zam {
 
 // One database's copy, in a folder of the user's data (never the database's own folder). The
 // copy's name comes from a hash of the database's canonical path; the copy starts with a few
-// header lines naming that path and the time of writing, then the database bytes.
+// header lines naming that path, the time of writing and the stamp of the database file that the
+// edited text came from, then the database bytes.
 class RecoveryFile {
 public:
     // Hands the database to the sink piece by piece (Document::writeTo); false stops the write.
@@ -39,13 +41,19 @@ public:
     const QString& copyPath() const { return m_copyPath; }
 
     // Replaces the copy atomically: a failed write leaves the previous copy whole. On false,
-    // errorString() tells why.
-    bool write(const PieceWriter& pieces);
+    // errorString() tells why. `source` is the database file as the edited text was read from it
+    // (or last saved to it).
+    bool write(const PieceWriter& pieces, const FileStamp& source);
     QString errorString() const { return m_error; }
 
-    // The copy when there is one for this database and it was written after the database file was
-    // last changed (or the database file is gone or empty). An older copy is left where it is.
+    // The copy when there is one for this database and the database file is still the one that it
+    // was made from: restoring it then loses nothing that was saved since. Another copy is left
+    // where it is.
     std::optional<Copy> find() const;
+
+    // Moves a copy that find() does not offer to a name of its own beside it, so that it is kept
+    // but never offered again. Answers the new path, or an empty string when nothing was moved.
+    QString keepAside();
 
     // True when no copy is left.
     bool remove();
@@ -61,6 +69,12 @@ private:
 // locale and time zone.
 QString recoveryOfferText(const QString& file, const QDateTime& written);
 
+// What the user is told when the copy cannot be written: the copy's path and the reason.
+QString recoveryFailureText(const QString& copyPath, const QString& reason);
+
+// What the user is told of a copy that was kept aside because the database file changed since.
+QString recoveryKeptAsideText(const QString& file, const QString& asidePath);
+
 inline constexpr std::chrono::milliseconds kRecoveryInterval = std::chrono::seconds(30);
 
 // When the copy is written: shortly after an edit, but at most once per interval while edits keep
@@ -71,6 +85,10 @@ public:
     // `write` writes the copy and answers whether it succeeded; a failed write is tried again after
     // the interval.
     explicit RecoveryThrottle(std::function<bool()> write, std::chrono::milliseconds interval = kRecoveryInterval);
+
+    // Called after every failed write; `beforeQuestion` when the write was the flush before a modal
+    // question.
+    void onFailure(std::function<void(bool beforeQuestion)> failed) { m_failed = std::move(failed); }
     RecoveryThrottle(const RecoveryThrottle&) = delete;
     RecoveryThrottle& operator=(const RecoveryThrottle&) = delete;
 
@@ -84,9 +102,10 @@ public:
     bool pending() const { return m_pending; }
 
 private:
-    void writeNow();
+    void writeNow(bool beforeQuestion);
 
     std::function<bool()> m_write;
+    std::function<void(bool)> m_failed;
     std::chrono::milliseconds m_interval;
     QTimer m_timer;
     QElapsedTimer m_sinceWrite;

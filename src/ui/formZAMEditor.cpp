@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <memory>
 #include <utility>
@@ -136,7 +137,12 @@ formZAMEditor::formZAMEditor(const zam::ui::ApplicationDirectory& appDir, QWidge
     m_appDirNotice = appDir.notice;
 }
 
-formZAMEditor::~formZAMEditor() = default;
+formZAMEditor::~formZAMEditor()
+{
+    // The undo stack is a child, deleted after the members are gone; it clears itself on the way
+    // out, and the window must not hear of that.
+    disconnect(m_undo, nullptr, this, nullptr);
+}
 
 void formZAMEditor::setDatabasePath(const QString& path)
 {
@@ -195,8 +201,7 @@ void formZAMEditor::Form_Load()
     showCredits();
     QString path
         = m_startPath.isEmpty() ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName) : m_startPath;
-    if (!offerRecovery(path))
-        LoadDatabase(path);
+    loadAtStart(path);
     // After the load, which puts the credits back into the status line.
     if (!m_appDirNotice.isEmpty())
         showStatus(std::exchange(m_appDirNotice, QString()));
@@ -232,31 +237,40 @@ bool formZAMEditor::LoadDatabase(QString& path)
 {
     show();
     QCoreApplication::processEvents();
-    if (!FileExists(path))
+    // A folder or a pipe is not taken for a missing file: it is refused with the reason below.
+    const auto worthReading
+        = [](const QString& file) { return FileExists(file) || zam::ui::DatabaseFile::isNotAFile(file); };
+    if (!worthReading(path))
         path = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), dialogFolder());
-    if (!FileExists(path))
+    if (!worthReading(path))
         return false;
 
     showStatus(QStringLiteral("Reading database, please wait..."));
-    std::optional<std::string> bytes = zam::ui::DatabaseFile::read(path);
-    if (!bytes) {
+    zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
+    if (!read.bytes) {
         // The text and the path must keep describing the same file.
         showCredits();
+        showCritical(zam::ui::DatabaseFile::readFailureText(QDir::toNativeSeparators(path), read.reason));
         return false;
     }
-    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, *bytes);
-    const std::optional<bool> converted = acceptDatabaseText(path, *bytes);
+    std::string& bytes = *read.bytes;
+    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, bytes);
+    const std::optional<bool> converted = acceptDatabaseText(path, bytes);
     if (!converted) {
         showCredits();
         return false;
     }
-    showDatabase(std::move(*bytes), path);
+    showDatabase(std::move(bytes), path);
     databaseShown(stamp, *converted);
     return true;
 }
 
 void formZAMEditor::showDatabase(std::string bytes, const QString& path)
 {
+    // The undo steps and the recovery copy belong to the text that goes: once another text is
+    // loaded, the copy could only offer edits back that the user dropped.
+    m_undo->clear();
+    discardRecovery(m_currentPath);
     {
         // The listed games point into the old text: they go before it does.
         const QuietLists quiet(m_quietLists);

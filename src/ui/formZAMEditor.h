@@ -200,8 +200,10 @@ private:
     void replayEditStep(const zam::GameEdit& edit, bool forward);
     void selectEdited(const std::string& key, const std::string& description);
     bool writeRecoveryCopy();
+    void recoveryCopyFailed(bool beforeQuestion);
     void discardRecovery(const QString& path);
-    bool offerRecovery(const QString& path);
+    void loadAtStart(QString path);
+    bool offerRecovery(zam::RecoveryFile& recovery, const QString& path);
     std::optional<bool> acceptDatabaseText(const QString& path, std::string& bytes);
     void showDatabase(std::string bytes, const QString& path);
     void databaseShown(const zam::FileStamp& stamp, bool unsaved);
@@ -214,6 +216,12 @@ private:
     int askYesNo(const QString& text);
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<zam::RecoveryThrottle> m_recovery;
+    // Why the last write of the recovery copy failed, and where the user was told so.
+    struct RecoveryFailure {
+        QString text;
+        bool inStatus = false;
+        bool inBox = false;
+    } m_recoveryFailure;
     zam::FileStamp m_stamp; // the database file as last read or written
     zam::FileStamp m_declinedStamp; // the outside change the user chose to keep out of the editor
     bool m_checkingOutside = false;

@@ -89,11 +89,12 @@ void formZAMEditor::mnuFileImportCheats_Click()
         showInfo(QStringLiteral("Select the game that receives the cheats first."));
         return;
     }
-    const std::optional<std::string> bytes = zam::ui::DatabaseFile::read(path);
-    if (!bytes) {
-        showCritical(path + QStringLiteral("\r\ncouldn't be read."));
+    const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
+    if (!read.bytes) {
+        showCritical(zam::ui::DatabaseFile::readFailureText(path, read.reason));
         return;
     }
+    const std::optional<std::string>& bytes = read.bytes;
 
     const std::string shownKey = m_document.currentKey();
     zam::ImportPlan plan;

@@ -53,23 +53,25 @@ void formZAMEditor::mnuFileImport_Click()
 void formZAMEditor::ImportHTML()
 {
     const QString path = OpenDialog(this, kWebPageFilter, QStringLiteral("Import Codes from Web Page"), dialogFolder());
-    if (!FileExists(path))
+    // A pipe or a device would not end the read: it is refused below, not taken for an empty page.
+    if (!FileExists(path) && !zam::ui::DatabaseFile::isNotAFile(path))
         return;
 
-    std::string page;
+    zam::ui::DatabaseFile::ReadResult read;
     std::string title;
     {
         zam::ui::BusyCursor busy;
         showStatus(QStringLiteral("Importing HTML..."));
-        std::optional<std::string> bytes = zam::ui::DatabaseFile::read(path);
-        if (!bytes) {
-            // A page that cannot be read is treated like one that is not there.
-            showCredits();
-            return;
-        }
-        page = std::move(*bytes);
-        title = zam::pageTitle(page);
+        read = zam::ui::DatabaseFile::read(path);
+        if (read.bytes)
+            title = zam::pageTitle(*read.bytes);
     }
+    if (!read.bytes) {
+        showCredits();
+        showCritical(zam::ui::DatabaseFile::readFailureText(path, read.reason));
+        return;
+    }
+    const std::string page = std::move(*read.bytes);
 
     // The selected game is offered for the second choice, from the document: the lists may show
     // a very long title cut.

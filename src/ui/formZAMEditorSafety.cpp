@@ -41,11 +41,17 @@ QString shownPath(const QString& path)
 void formZAMEditor::buildSafety()
 {
     m_recovery = std::make_unique<zam::RecoveryThrottle>([this] { return writeRecoveryCopy(); });
+    m_recovery->onFailure([this](bool beforeQuestion) { recoveryCopyFailed(beforeQuestion); });
 
     m_undo = new QUndoStack(this);
     m_undo->setObjectName(QStringLiteral("undoStack"));
-    // The unsaved mark is the stack's: undoing back to the last save clears it.
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { m_document.setModified(!clean); });
+    // The unsaved mark is the stack's: undoing back to the last save clears it. The recovery copy
+    // goes with it: kept, it would offer the undone edits back at the next start.
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        m_document.setModified(!clean);
+        if (clean)
+            discardRecovery(m_currentPath);
+    });
 
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditSep3"));
     mnuEditUndo = m_undo->createUndoAction(mnuEdit, QStringLiteral("Undo"));
@@ -187,11 +193,36 @@ bool formZAMEditor::confirmAdd(const zam::ComposedEntry& entry)
 
 bool formZAMEditor::writeRecoveryCopy()
 {
+    zam::RecoveryFile copy(m_currentPath);
+    if (!m_document.modified()) {
+        copy.remove();
+        return true;
+    }
     // Storing the working copy changes no byte of the text (an edit step already stored it), so
     // the lists and fields stay as they are.
     m_document.storeWorkingCopy();
-    zam::RecoveryFile copy(m_currentPath);
-    return copy.write([this](const zam::ByteSink& sink) { return m_document.writeTo(sink); });
+    if (copy.write([this](const zam::ByteSink& sink) { return m_document.writeTo(sink); }, m_stamp)) {
+        m_recoveryFailure = {};
+        return true;
+    }
+    m_recoveryFailure.text = zam::recoveryFailureText(copy.copyPath(), copy.errorString());
+    return false;
+}
+
+// Told once in the status line, and once more in a box before the first question that should
+// have been preceded by a copy: a status line is easily missed, and the user is about to decide
+// something while the work is not kept. The copy is tried again all the same.
+void formZAMEditor::recoveryCopyFailed(bool beforeQuestion)
+{
+    // A database that was never saved has no copy to write.
+    if (m_currentPath.isEmpty())
+        return;
+    if (!std::exchange(m_recoveryFailure.inStatus, true))
+        showStatus(m_recoveryFailure.text);
+    if (beforeQuestion && !std::exchange(m_recoveryFailure.inBox, true)) {
+        QMessageBox box(QMessageBox::Warning, caption(), m_recoveryFailure.text, QMessageBox::Ok, this);
+        box.exec();
+    }
 }
 
 void formZAMEditor::discardRecovery(const QString& path)
@@ -200,11 +231,23 @@ void formZAMEditor::discardRecovery(const QString& path)
     zam::RecoveryFile(path).remove();
 }
 
-// Before the database is listed at start: a copy of unsaved changes newer than the file is offered.
-// True when it was restored in place of the file.
-bool formZAMEditor::offerRecovery(const QString& path)
+// Start-up: a copy of unsaved changes made from the file as it still is, is offered in place of the
+// file; a copy made from a file that changed since is kept aside, and the status line says where.
+void formZAMEditor::loadAtStart(QString path)
 {
     zam::RecoveryFile recovery(path);
+    if (offerRecovery(recovery, path))
+        return;
+    const QString aside = recovery.keepAside();
+    const QString note = aside.isEmpty() ? QString() : zam::recoveryKeptAsideText(shownPath(path), aside);
+    LoadDatabase(path);
+    if (!note.isEmpty())
+        showStatus(note);
+}
+
+// True when the copy was restored in place of the file.
+bool formZAMEditor::offerRecovery(zam::RecoveryFile& recovery, const QString& path)
+{
     std::optional<zam::RecoveryFile::Copy> copy = recovery.find();
     if (!copy)
         return false;
@@ -254,7 +297,6 @@ void formZAMEditor::databaseShown(const zam::FileStamp& stamp, bool unsaved)
 {
     m_stamp = stamp;
     m_declinedStamp = {};
-    m_undo->clear();
     if (unsaved) {
         // No step leads back to what the file holds: the mark stays until a save.
         m_undo->resetClean();

@@ -37,9 +37,13 @@ TEST(LineEnds, ChecksALoadedFile)
     } cases[] = {
         { "empty", "", TextCheck::Ok },
         { "CR LF database", "#A#SLUS-00001\r\n\"Fast\r\n80000000 0001\r\n.end\r\n", TextCheck::Ok },
-        // Whatever a CR LF file holds, it loads as before.
-        { "CR LF remarks only", ";remark\r\nnot a game\r\n", TextCheck::Ok },
-        { "CR LF with control bytes", "\x89PNG\r\n\x1a\n\0\0"s, TextCheck::Ok },
+        { "CR LF end line alone", ";remark\r\n.End\r\n", TextCheck::Ok },
+        // A CR LF makes no database: a picture starts with one.
+        { "CR LF remarks only", ";remark\r\nnot a game\r\n", TextCheck::NotADatabase },
+        { "picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0"s, TextCheck::NotADatabase },
+        // A CR LF text is read at CR LF: a "#" after a lone LF starts no line there.
+        { "picture with # after a lone LF", "\x89PNG\r\n\x1a\n#\0\r\n.end\n"s, TextCheck::NotADatabase },
+        { "CR LF header on a last line without line end", ";top\r\n#A#SLUS-00001", TextCheck::Ok },
         { "mixed line ends", "#A#SLUS-00001\n\"Fast\r\n80000000 0001\n", TextCheck::Ok },
         { "one header line without line end", "#A#SLUS-00001", TextCheck::Ok },
         { "end line without line end", ".end", TextCheck::Ok },

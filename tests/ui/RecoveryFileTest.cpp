@@ -47,6 +47,12 @@ bool setModified(const QString& path, const QDateTime& when)
     return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
+// Writes a copy of text read from the database file as it is now.
+bool writeCopy(RecoveryFile& recovery, const std::vector<std::string>& pieces)
+{
+    return recovery.write(writerOf(pieces), zam::FileStamp::take(recovery.databasePath()));
+}
+
 // A database file last changed an hour ago, and a separate recovery folder.
 struct Fixture {
     Fixture()
@@ -75,7 +81,7 @@ private slots:
         QVERIFY(!recovery.find());
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
-        QVERIFY2(recovery.write(writerOf(kPieces)), qPrintable(recovery.errorString()));
+        QVERIFY2(writeCopy(recovery, kPieces), qPrintable(recovery.errorString()));
         const QDateTime after = QDateTime::currentDateTimeUtc().addMSecs(1);
 
         QCOMPARE(QFileInfo(recovery.copyPath()).absolutePath(), QFileInfo(f.folder()).absoluteFilePath());
@@ -102,44 +108,66 @@ private slots:
     {
         Fixture f;
         RecoveryFile recovery(f.databasePath(), f.folder());
-        QVERIFY(recovery.write(writerOf(kPieces)));
-        const bool written
-            = recovery.write([](const zam::ByteSink& sink) { return sink("#New#SLUS-00002\r\n") && false; });
+        QVERIFY(writeCopy(recovery, kPieces));
+        const bool written = recovery.write(
+            [](const zam::ByteSink& sink) { return sink("#New#SLUS-00002\r\n") && false; }, zam::FileStamp());
         QVERIFY(!written);
         QVERIFY(!recovery.errorString().isEmpty());
         QVERIFY(recovery.find()->bytes == joined(kPieces));
         QCOMPARE(f.copies().size(), 1); // no temporary file left behind
 
-        QVERIFY(recovery.write(writerOf({ "#New#SLUS-00002\r\n" })));
+        QVERIFY(writeCopy(recovery, { "#New#SLUS-00002\r\n" }));
         QVERIFY(recovery.find()->bytes == "#New#SLUS-00002\r\n");
         QCOMPARE(f.copies().size(), 1);
     }
 
-    void offeredOnlyWhenNewerThanTheDatabase_data()
+    // Restoring a copy puts its text over the file: only right while the file is still the one
+    // the text was read from.
+    void offeredOnlyWhileTheDatabaseIsUnchanged_data()
     {
         QTest::addColumn<QString>("database"); // what happens to the database after the copy
         QTest::addColumn<bool>("offered");
         QTest::newRow("untouched") << QString() << true;
-        QTest::newRow("saved again later") << QStringLiteral("later") << false;
-        QTest::newRow("deleted") << QStringLiteral("deleted") << true;
-        QTest::newRow("emptied") << QStringLiteral("emptied") << true;
+        QTest::newRow("touched, same bytes") << QStringLiteral("touched") << true;
+        QTest::newRow("changed by another program, time set back") << QStringLiteral("changed") << false;
+        QTest::newRow("deleted") << QStringLiteral("deleted") << false;
+        QTest::newRow("emptied") << QStringLiteral("emptied") << false;
     }
-    void offeredOnlyWhenNewerThanTheDatabase()
+    void offeredOnlyWhileTheDatabaseIsUnchanged()
     {
         QFETCH(QString, database);
         QFETCH(bool, offered);
         Fixture f;
         RecoveryFile recovery(f.databasePath(), f.folder());
-        QVERIFY(recovery.write(writerOf(kPieces)));
-        if (database == u"later")
+        QVERIFY(writeCopy(recovery, kPieces));
+        const QByteArray copyFile = zamtest::readFile(recovery.copyPath());
+        if (database == u"touched") {
             QVERIFY(setModified(f.databasePath(), QDateTime::currentDateTime().addSecs(60)));
-        else if (database == u"deleted")
+        } else if (database == u"changed") {
+            QVERIFY(zamtest::writeFile(f.databasePath(), QByteArray("#Newer#SLUS-00002\r\n.end\r\n")));
+            QVERIFY(setModified(f.databasePath(), QDateTime::currentDateTime().addSecs(-7200)));
+        } else if (database == u"deleted") {
             QVERIFY(QFile::remove(f.databasePath()));
-        else if (database == u"emptied")
+        } else if (database == u"emptied") {
             QVERIFY(zamtest::writeFile(f.databasePath(), QByteArray()));
+        }
         QCOMPARE(bool(recovery.find()), offered);
-        // An older copy is not offered, but neither is it thrown away.
-        QVERIFY(QFile::exists(recovery.copyPath()));
+
+        // A copy that is not offered is moved out of the way, whole, and never offered again.
+        const QString aside = recovery.keepAside();
+        QCOMPARE(aside.isEmpty(), offered);
+        QCOMPARE(QFile::exists(recovery.copyPath()), offered);
+        if (offered)
+            return;
+        QCOMPARE(QFileInfo(aside).absolutePath(), QFileInfo(recovery.copyPath()).absolutePath());
+        QCOMPARE(zamtest::readFile(aside), copyFile);
+        QVERIFY(!recovery.find());
+        QVERIFY(recovery.keepAside().isEmpty());
+        // A later copy kept aside in the same second gets a name of its own.
+        QVERIFY(zamtest::writeFile(recovery.copyPath(), copyFile));
+        const QString second = recovery.keepAside();
+        QVERIFY(!second.isEmpty() && second != aside);
+        QCOMPARE(f.copies().size(), 2);
     }
 
     void oneCopyPerDatabaseFile()
@@ -160,8 +188,10 @@ private slots:
         // A database not saved yet has a copy of its own as well.
         const QString unsaved = other.filePath(QStringLiteral("new.inf"));
         QVERIFY(RecoveryFile(unsaved, f.folder()).copyPath() != recovery.copyPath());
-        QVERIFY(RecoveryFile(unsaved, f.folder()).write(writerOf(kPieces)));
-        QVERIFY(RecoveryFile(unsaved, f.folder()).find());
+        RecoveryFile unsavedCopy(unsaved, f.folder());
+        QVERIFY(unsavedCopy.write(writerOf(kPieces), zam::FileStamp()));
+        QCOMPARE(zamtest::readFile(unsavedCopy.copyPath()).right(qsizetype(joined(kPieces).size())),
+            QByteArray::fromStdString(joined(kPieces)));
     }
 
     // Two paths whose names share a hash must never be handed each other's copy, and a damaged
@@ -173,14 +203,23 @@ private slots:
         const QString otherDatabase = other.filePath(QStringLiteral("codelist.inf"));
         RecoveryFile mine(f.databasePath(), f.folder());
         RecoveryFile theirs(otherDatabase, f.folder());
-        QVERIFY(theirs.write(writerOf(kPieces)));
+        QVERIFY(writeCopy(theirs, kPieces));
         QVERIFY(QFile::rename(theirs.copyPath(), mine.copyPath()));
         QVERIFY(!mine.find());
+        QVERIFY(mine.keepAside().isEmpty()); // not this database's to move
 
         QVERIFY(zamtest::writeFile(mine.copyPath(), QByteArray("#Racer#SLUS-00001\r\n")));
         QVERIFY(!mine.find());
         QVERIFY(zamtest::writeFile(mine.copyPath(), QByteArray("zam-editor recovery copy 1\npath: x")));
         QVERIFY(!mine.find());
+
+        // A copy that does not say which file it was made from cannot be shown to fit the file.
+        const QByteArray unsourced = "zam-editor recovery copy 1\npath: "
+            + QFileInfo(f.databasePath()).canonicalFilePath().toUtf8().toPercentEncoding()
+            + "\nwritten: 2030-01-01T00:00:00.000Z\n\n#Racer#SLUS-00001\r\n";
+        QVERIFY(zamtest::writeFile(mine.copyPath(), unsourced));
+        QVERIFY(!mine.find());
+        QVERIFY(!mine.keepAside().isEmpty());
     }
 
     void neverNextToTheDatabase()
@@ -192,15 +231,32 @@ private slots:
             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QVERIFY(QFile::setPermissions(f.databaseDir.path(), permissions));
         RecoveryFile recovery(f.databasePath(), f.databaseDir.path());
-        QVERIFY(!recovery.write(writerOf(kPieces)));
+        QVERIFY(!writeCopy(recovery, kPieces));
         QCOMPARE(QFileInfo(f.databaseDir.path()).permissions(), permissions);
         QVERIFY(!recovery.errorString().isEmpty());
         QCOMPARE(QDir(f.databaseDir.path()).entryList(QDir::Files), QStringList { QStringLiteral("codelist.inf") });
 
         RecoveryFile nothing(QString(), f.folder());
-        QVERIFY(!nothing.write(writerOf(kPieces)));
+        QVERIFY(!writeCopy(nothing, kPieces));
         QVERIFY(!nothing.find());
         QVERIFY(nothing.remove());
+    }
+
+    // The reason names the folder: the user has to find and mend it.
+    void aFolderThatIsAFileIsNamed()
+    {
+        Fixture f;
+        QVERIFY(QDir().mkpath(QFileInfo(f.folder()).absolutePath()));
+        QVERIFY(zamtest::writeFile(f.folder(), QByteArray("in the way")));
+        RecoveryFile recovery(f.databasePath(), f.folder());
+        QVERIFY(!writeCopy(recovery, kPieces));
+        QCOMPARE(
+            recovery.errorString(), QDir::toNativeSeparators(f.folder()) + QStringLiteral(" is a file, not a folder"));
+        QCOMPARE(zam::recoveryFailureText(recovery.copyPath(), recovery.errorString()),
+            QStringLiteral("The recovery copy ") + QDir::toNativeSeparators(recovery.copyPath())
+                + QStringLiteral(" cannot be written: ") + recovery.errorString()
+                + QStringLiteral(". Until it can, a crash loses every unsaved change."));
+        QCOMPARE(zamtest::readFile(f.folder()), QByteArray("in the way"));
     }
 
     void livesInTheUsersDataFolder()
@@ -274,16 +330,24 @@ private slots:
     void throttleTriesAFailedWriteAgain()
     {
         int attempts = 0;
-        RecoveryThrottle throttle([&attempts] { return ++attempts > 1; }, 100ms);
+        std::vector<bool> failures; // beforeQuestion of each failure reported
+        RecoveryThrottle throttle([&attempts] { return ++attempts > 2; }, 100ms);
+        throttle.onFailure([&failures](bool beforeQuestion) { failures.push_back(beforeQuestion); });
         throttle.flush();
         QCOMPARE(attempts, 0);
         throttle.edited();
         QTRY_COMPARE(attempts, 1);
+        QCOMPARE(failures, std::vector<bool> { false });
         QVERIFY(throttle.pending());
-        QTRY_COMPARE(attempts, 2);
+        throttle.flush();
+        QCOMPARE(attempts, 2);
+        QCOMPARE(failures, (std::vector<bool> { false, true }));
+        QVERIFY(throttle.pending());
+        QTRY_COMPARE(attempts, 3);
         QVERIFY(!throttle.pending());
         QTest::qWait(250);
-        QCOMPARE(attempts, 2);
+        QCOMPARE(attempts, 3);
+        QCOMPARE(failures.size(), std::size_t(2));
     }
 };
 

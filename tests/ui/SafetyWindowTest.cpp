@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace zamtest;
 
@@ -111,6 +113,10 @@ private slots:
     void editsWriteCopyAndQuestionsFlushIt();
     void copyGoesWithCleanExitOrSave_data();
     void copyGoesWithCleanExitOrSave();
+    void copyGoesWhenItsTextIsLeft_data();
+    void copyGoesWhenItsTextIsLeft();
+    void copyOfAChangedFileIsKeptAside();
+    void copyThatCannotBeWrittenIsToldOnce();
     void killedEditorLeavesItsBytes();
 
     void textThatIsNotCrLf_data();
@@ -148,7 +154,8 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
     setFileTime(e.path(), QDateTime::currentDateTime().addSecs(-60));
     zam::RecoveryFile recovery(e.path());
     if (copy)
-        QVERIFY(recovery.write([](const zam::ByteSink& sink) { return sink(zamtest::bytes(kOtherProgram)); }));
+        QVERIFY(recovery.write([](const zam::ByteSink& sink) { return sink(zamtest::bytes(kOtherProgram)); },
+            zam::FileStamp::take(e.path())));
     setDisclaimerShown(false);
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Ok), ModalWatch::button(answer) });
@@ -230,6 +237,143 @@ void SafetyWindowTest::copyGoesWithCleanExitOrSave()
     QCOMPARE(recoveryCopy(e.path()).has_value(), copyLeft);
 }
 
+// Undoing back to the saved text, or loading another file, leaves nothing that the next start
+// could offer: the copy would put undone or dropped edits back over the file.
+void SafetyWindowTest::copyGoesWhenItsTextIsLeft_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("undone to the saved text") << QStringLiteral("undo");
+    QTest::newRow("another file opened, changes dropped") << QStringLiteral("open");
+    QTest::newRow("the file reloaded, changes dropped") << QStringLiteral("reload");
+}
+
+void SafetyWindowTest::copyGoesWhenItsTextIsLeft()
+{
+    QFETCH(QString, leave);
+    Editor e(kTwoGamesThreeCheats);
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("gone?")));
+    QTRY_VERIFY(recoveryCopy(e.path()).has_value());
+    const QString copyPath = zam::RecoveryFile(e.path()).copyPath();
+
+    const QString other = e.dir.filePath(QStringLiteral("other.inf"));
+    QVERIFY(writeFile(other, kOtherProgram));
+    if (leave == u"undo") {
+        triggerAction(e.window.get(), "mnuEditUndo");
+        QVERIFY(!e.window->isModified());
+        QVERIFY(!QFile::exists(copyPath)); // at once, not at the next write
+    } else {
+        // Open: "Do you want to save the changes?" No, then the file. Reload: the change
+        // question, then Reload, then "Your unsaved changes will be lost" Yes.
+        const bool open = leave == u"open";
+        if (!open)
+            writeFromOutside(e.path(), kOtherProgram);
+        ModalWatch watch(open
+                ? std::vector<ModalWatch::Answer> { ModalWatch::button(QMessageBox::No), ModalWatch::file(other) }
+                : std::vector<ModalWatch::Answer> {
+                    click(QStringLiteral("Reload")), ModalWatch::button(QMessageBox::Yes) });
+        triggerAction(e.window.get(), open ? "mnuFileOpen" : "mnuFileSave");
+        QCOMPARE(int(watch.seen().size()), 2);
+        QCOMPARE(e.window->currentPath(), open ? other : e.path());
+        QVERIFY(!QFile::exists(copyPath));
+    }
+    {
+        ModalWatch watch;
+        triggerAction(e.window.get(), "mnuFileExit");
+        QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
+    }
+    QTest::qWait(20); // a write that was still due would come now
+    QVERIFY(!QFile::exists(copyPath));
+
+    formZAMEditor next(e.dir.path());
+    next.setDatabasePath(e.path());
+    ModalWatch watch;
+    next.Form_Load();
+    QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
+    QCOMPARE(QByteArray::fromStdString(next.document().flatText()), readFile(e.path()));
+}
+
+// Another program saved the file after the copy was made from it, and the editor died: restoring
+// the copy would put the older text over that save. It is moved aside and named, not offered.
+void SafetyWindowTest::copyOfAChangedFileIsKeptAside()
+{
+    Editor e(kTwoGamesThreeCheats);
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("older")));
+    QTRY_VERIFY(recoveryCopy(e.path()).has_value());
+    const QByteArray edited = flatText(e);
+    const QString copyPath = zam::RecoveryFile(e.path()).copyPath();
+    e.window.reset(); // killed: no exit that would remove the copy
+    QVERIFY(QFile::exists(copyPath));
+    // The other program's clock, or a copy tool, may give the file any time at all.
+    QVERIFY(writeFile(e.path(), kOtherProgram));
+    setFileTime(e.path(), QDateTime::currentDateTime().addSecs(-3600));
+
+    formZAMEditor next(e.dir.path());
+    next.setDatabasePath(e.path());
+    ModalWatch watch;
+    next.Form_Load();
+    QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
+    QCOMPARE(QByteArray::fromStdString(next.document().flatText()), kOtherProgram);
+    QVERIFY(!next.isModified());
+    QVERIFY(!QFile::exists(copyPath));
+    const QStringList aside = QDir(QFileInfo(copyPath).absolutePath())
+                                  .entryList({ QFileInfo(e.path()).fileName() + QStringLiteral("-*.recovery-aside") });
+    QCOMPARE(aside.size(), 1);
+    const QString asidePath = QFileInfo(copyPath).absoluteDir().filePath(aside[0]);
+    QVERIFY(readFile(asidePath).endsWith(edited));
+    QCOMPARE(child<QLabel>(&next, "lblCredits")->text(),
+        QStringLiteral("Unsaved changes to ") + QDir::toNativeSeparators(e.path())
+            + QStringLiteral(" were found, but the file changed since; they were kept in ")
+            + QDir::toNativeSeparators(asidePath) + QLatin1Char('.'));
+    QVERIFY(QFile::remove(asidePath));
+}
+
+// The recovery folder is a file: the user hears of it once in the status line and once before
+// the first question, and the editor keeps trying.
+void SafetyWindowTest::copyThatCannotBeWrittenIsToldOnce()
+{
+    const QString folder = zam::RecoveryFile::defaultFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QVERIFY(writeFile(folder, "in the way"));
+    const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+
+    Editor e(kTwoGamesThreeCheats);
+    const zam::RecoveryFile recovery(e.path());
+    const QString told = QStringLiteral("The recovery copy ") + QDir::toNativeSeparators(recovery.copyPath())
+        + QStringLiteral(" cannot be written: ") + QDir::toNativeSeparators(folder)
+        + QStringLiteral(" is a file, not a folder. Until it can, a crash loses every unsaved change.");
+    auto* status = e.get<QLabel>("lblCredits");
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("one")));
+    QTRY_COMPARE(status->text(), told);
+
+    // The question that should have been preceded by a copy is preceded by the news instead.
+    QVERIFY(select(e, QStringLiteral("First Game")));
+    const auto deleteGame = [&] {
+        ModalWatch watch({ ModalWatch::button(QMessageBox::Ok), ModalWatch::button(QMessageBox::No) });
+        triggerAction(e.window.get(), "mnuEditDelete");
+        return watch.seen();
+    };
+    const auto first = deleteGame();
+    QCOMPARE(int(first.size()), 2);
+    QCOMPARE(first[0].text, told);
+    QCOMPARE(first[0].icon, QMessageBox::Warning);
+    QCOMPARE(first[0].title, formZAMEditor::caption());
+    QCOMPARE(first[1].icon, QMessageBox::Question);
+
+    // Once is enough: later failures go unannounced.
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("two")));
+    const auto second = deleteGame();
+    QCOMPARE(int(second.size()), 1);
+    QCOMPARE(second[0].icon, QMessageBox::Question);
+    QVERIFY(status->text() != told);
+
+    // Mended, the next question writes the copy.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("three")));
+    QCOMPARE(int(deleteGame().size()), 1);
+    QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flatText(e));
+}
+
 // A child editor makes edits, waits at a question (so the copy holds every edit) and is killed;
 // the next start offers exactly the bytes it had.
 void SafetyWindowTest::killedEditorLeavesItsBytes()
@@ -283,6 +427,9 @@ void SafetyWindowTest::textThatIsNotCrLf_data()
                                  << QStringLiteral(" uses LF line ends. Convert them to CR LF?") << false;
     QTest::newRow("no database") << QByteArrayLiteral("just some\nnotes\n") << QMessageBox::Ok
                                  << QStringLiteral(" is not a cheat database.") << false;
+    // A picture's signature holds a CR LF: that makes no database of it.
+    QTest::newRow("picture renamed .inf") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\n#\x08\x06", 24)
+                                          << QMessageBox::Ok << QStringLiteral(" is not a cheat database.") << false;
 }
 
 void SafetyWindowTest::textThatIsNotCrLf()
