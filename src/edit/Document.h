@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     bool empty() const { return splices_.empty(); }
     // A header line came or went, so the game list must be read again after undo and redo.
     bool changesGameList() const { return changesGameList_; }
+
+    // The step as bytes and back, for a journal that outlives the editor (EditJournal.cpp). A
+    // decoded step is checked for its shape only: undo and redo refuse one that does not fit.
+    std::string encode() const;
+    static std::optional<GameEdit> decode(std::string_view bytes);
 
 private:
     friend class Document;
