@@ -144,8 +144,9 @@ namespace {
                 std::size_t j = 0;
                 while (walk.ends[j + 1] <= at)
                     ++j;
-                if (at >= walk.ends[j] + EditJournal::kRecordHeadSize)
+                if (at >= walk.ends[j] + EditJournal::kRecordHeadSize) {
                     EXPECT_EQ(replay.status, Status::Damaged) << "byte " << at;
+                }
             }
             if (replay.status == Status::Damaged || replay.status == Status::NotFitting)
                 continue;
