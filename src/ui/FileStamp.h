@@ -46,6 +46,8 @@ public:
     static std::optional<FileStamp> fromText(const QByteArray& text);
 
     bool operator==(const FileStamp&) const = default;
+    // The same bytes, whatever the times: a copy or a touch of the file changes nothing in it.
+    bool sameContent(const FileStamp& other) const { return m_size == other.m_size && m_hash == other.m_hash; }
 
 private:
     qint64 m_size = -1; // -1: no file (or an empty one)

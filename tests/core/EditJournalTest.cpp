@@ -104,8 +104,8 @@ namespace {
             // a few of the later ones.
             const std::size_t begin = walk.ends[k], end = walk.ends[k + 1];
             for (int n = 0; n < (k < 10 ? int(end - begin) : 3); ++n) {
-                const std::size_t cut = k < 10 ? begin + std::size_t(n)
-                                               : std::uniform_int_distribution<std::size_t>(begin, end - 1)(rng);
+                const std::size_t cut
+                    = k < 10 ? begin + std::size_t(n) : std::uniform_int_distribution<std::size_t>(begin, end - 1)(rng);
                 const EditJournal::Replay torn
                     = EditJournal::replay(std::string_view(walk.journal).substr(0, cut), sample());
                 ASSERT_EQ(torn.status, cut == begin ? Status::Complete : Status::TornTail) << "cut at " << cut;
@@ -179,7 +179,8 @@ namespace {
             Status status;
         } cases[] = {
             { "no magic line", walk.journal.substr(1), sample(), Status::Damaged },
-            { "a header cut short", walk.journal.substr(0, EditJournal::kMagic.size() + 20), sample(), Status::Damaged },
+            { "a header cut short", walk.journal.substr(0, EditJournal::kMagic.size() + 20), sample(),
+                Status::Damaged },
             { "a second header", walk.journal + EditJournal::start(header, 5).substr(EditJournal::kMagic.size()),
                 sample(), Status::Damaged },
             { "another file", walk.journal, other, Status::NotFitting },

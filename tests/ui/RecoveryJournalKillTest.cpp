@@ -1,0 +1,111 @@
+// A child editor is killed at random moments while it records its steps in the recovery journal;
+// every time, the next start must offer exactly a text the child had, or nothing when the child's
+// text was the file itself.
+#include "session/RecoveryJournal.h"
+
+#include "EditWalk.h"
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <random>
+#include <string>
+
+using zam::FileStamp;
+using zam::RecoveryJournal;
+using zam::testing_support::EditWalk;
+
+namespace {
+
+std::string written(const zam::Document& doc)
+{
+    std::string text;
+    doc.writeTo([&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
+}
+
+// The texts that the child's walk reached after `steps` and `steps + 1` steps.
+std::pair<std::string, std::string> statesAround(const std::string& loaded, unsigned seed, long steps)
+{
+    zam::Document doc;
+    doc.load(loaded);
+    EditWalk walk(doc, seed);
+    for (long n = 0; n < steps; ++n)
+        walk.next();
+    std::string before = written(doc);
+    walk.next();
+    return { std::move(before), written(doc) };
+}
+
+} // namespace
+
+class RecoveryJournalKillTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aKilledEditorLeavesATextItHadOrNothing()
+    {
+        // The sample with big games, so that a step's record takes many pages: a kill can then
+        // land in the middle of its write and leave the journal's last record cut short.
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("codelist.inf"));
+        QByteArray padding;
+        for (int n = 0; n < 4000; ++n)
+            padding += "\"Padding " + QByteArray::number(n) + "\r\n80000000 0000\r\n";
+        QByteArray sample = zamtest::readFile(zamtest::examplesDir() + QStringLiteral("/codelist.inf"));
+        QVERIFY(zamtest::writeFile(database, sample.replace("\r\n#", "\r\n" + padding + '#')));
+        const std::string loaded = zamtest::bytes(zamtest::readFile(database));
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        const QString progressPath = dir.filePath(QStringLiteral("progress"));
+
+        std::mt19937 rng(20240517);
+        int offered = 0;
+        long mostSteps = 0;
+        for (int run = 0; run < 30; ++run) {
+            const unsigned seed = 100 + unsigned(run);
+            // Each run is a new session of a new walk: a journal left by the last one would be
+            // offered (and restored) before the next session starts.
+            QFile::remove(progressPath);
+            QVERIFY(QDir(folder).removeRecursively());
+            QProcess child;
+            child.start(QStringLiteral(ZAM_JOURNAL_CHILD), { database, folder, progressPath, QString::number(seed) });
+            QVERIFY(child.waitForStarted());
+            // Killed at a random moment once the child has begun to record.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(progressPath).size() > 0, 10000);
+            QThread::msleep(std::uniform_int_distribution<unsigned long>(0, 150)(rng));
+            QCOMPARE(child.state(), QProcess::Running);
+            child.kill();
+            QVERIFY(child.waitForFinished());
+
+            const long steps = zamtest::readFile(progressPath).trimmed().toLong();
+            mostSteps = std::max(mostSteps, steps);
+            const auto [last, next] = statesAround(loaded, seed, steps);
+            QString aside;
+            const auto recovered = RecoveryJournal::find(database, FileStamp::take(database), &aside, folder);
+            const QByteArray where
+                = "run " + QByteArray::number(run) + " after " + QByteArray::number(qlonglong(steps)) + " steps";
+            QVERIFY2(aside.isEmpty(), where.constData());
+            if (!recovered) {
+                QVERIFY2(last == loaded || next == loaded, where.constData());
+                continue;
+            }
+            ++offered;
+            QVERIFY2(recovered->bytes == last || recovered->bytes == next, where.constData());
+            QVERIFY2(recovered->bytes != loaded, where.constData());
+        }
+        // The kills must have come while the child was recording, not before it began.
+        QVERIFY(offered >= 20);
+        qInfo("%d of 30 kills left a journal to offer; the longest run recorded %ld steps", offered, mostSteps);
+    }
+};
+
+ZAM_UI_TEST_MAIN(RecoveryJournalKillTest)
+#include "RecoveryJournalKillTest.moc"
