@@ -2,6 +2,7 @@
 // 69 MB): each flat figure runs beside the document's in the same run. Loading is compared with
 // a raw read of the file and a scan of its lines; "peak/file" is the most memory held while
 // loading, over the file size.
+#include "BigDatabase.h"
 #include "browse/CheatList.h"
 #include "browse/GameList.h"
 #include "edit/Document.h"
@@ -72,68 +73,9 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace {
 
-constexpr int kGames = 100000;
-
-std::string readFile(const std::string& path)
-{
-    std::string bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fseek(f, 0, SEEK_END);
-        bytes.resize(std::size_t(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-// The real list's games again and again, each copy's titles marked with its number, until there
-// are 100,000; the real list's leading lines first and an end line last.
-const std::string& bigText()
-{
-    static const std::string text = [] {
-        const std::string real = readFile(ZAM_SHARED_DATA_DIR "/real-codelist.inf");
-        std::string lead;
-        std::vector<std::string_view> blocks;
-        zam::LineScanner lines(real);
-        while (lines.next()) {
-            if (!zam::isHeaderLine(lines.line()))
-                continue;
-            if (blocks.empty())
-                lead = real.substr(0, lines.begin());
-            blocks.push_back(
-                std::string_view(real).substr(lines.begin(), zam::gameBlockEnd(real, lines.begin()) - lines.begin()));
-        }
-        std::string t = lead;
-        if (blocks.empty())
-            return t;
-        for (int i = 0; i < kGames; ++i) {
-            const std::string_view block = blocks[std::size_t(i) % blocks.size()];
-            const int copy = i / int(blocks.size());
-            const std::size_t lineEnd = block.find("\r\n");
-            const zam::GameHeader header = zam::splitHeaderLine(block.substr(0, lineEnd));
-            t += '#';
-            t += header.title;
-            if (copy > 0)
-                t += " (" + std::to_string(copy) + ")";
-            t += '#';
-            t += header.id;
-            t += block.substr(lineEnd);
-        }
-        return t + ".end\r\n";
-    }();
-    return text;
-}
-
-const std::string& bigFile()
-{
-    static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / "zam_document_bench.inf";
-        std::ofstream(file, std::ios::binary) << bigText();
-        return file.string();
-    }();
-    return path;
-}
+using zam::bench::bigFile;
+using zam::bench::bigText;
+using zam::bench::readFile;
 
 bool haveRealList(benchmark::State& state)
 {
