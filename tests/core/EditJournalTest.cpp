@@ -16,22 +16,13 @@ namespace zam {
 namespace {
 
     using testing_support::EditWalk;
+    using testing_support::writtenText;
     using Status = EditJournal::Replay::Status;
 
     std::string readFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
-
-    std::string written(const Document& doc)
-    {
-        std::string text;
-        doc.writeTo([&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        });
-        return text;
     }
 
     // A walk over a text, journalled as the window journals it: the states it passed through and
@@ -54,11 +45,11 @@ namespace {
         for (int k = 0; k < steps; ++k) {
             const EditWalk::Step step = walk.next();
             out.journal += EditJournal::step(step.edit, step.forward, 1001 + k);
-            out.states.push_back(keepStates ? written(doc) : std::string());
+            out.states.push_back(keepStates ? writtenText(doc) : std::string());
             out.ends.push_back(out.journal.size());
         }
         if (!keepStates)
-            out.states.back() = written(doc);
+            out.states.back() = writtenText(doc);
         return out;
     }
 
@@ -217,7 +208,7 @@ namespace {
         replay = EditJournal::replay(journal, sample());
         EXPECT_EQ(replay.status, Status::Complete);
         EXPECT_EQ(replay.steps, 20u);
-        EXPECT_EQ(replay.text, written(doc));
+        EXPECT_EQ(replay.text, writtenText(doc));
     }
 
 } // namespace

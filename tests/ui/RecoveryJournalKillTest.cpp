@@ -19,18 +19,9 @@
 using zam::FileStamp;
 using zam::RecoveryJournal;
 using zam::testing_support::EditWalk;
+using zam::testing_support::writtenText;
 
 namespace {
-
-std::string written(const zam::Document& doc)
-{
-    std::string text;
-    doc.writeTo([&text](std::string_view piece) {
-        text.append(piece);
-        return true;
-    });
-    return text;
-}
 
 // The texts that the child's walk reached after `steps` and `steps + 1` steps.
 std::pair<std::string, std::string> statesAround(const std::string& loaded, unsigned seed, long steps)
@@ -40,9 +31,9 @@ std::pair<std::string, std::string> statesAround(const std::string& loaded, unsi
     EditWalk walk(doc, seed);
     for (long n = 0; n < steps; ++n)
         walk.next();
-    std::string before = written(doc);
+    std::string before = writtenText(doc);
     walk.next();
-    return { std::move(before), written(doc) };
+    return { std::move(before), writtenText(doc) };
 }
 
 } // namespace

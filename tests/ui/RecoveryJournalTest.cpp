@@ -20,18 +20,9 @@ using zam::EditJournal;
 using zam::FileStamp;
 using zam::RecoveryJournal;
 using zam::testing_support::EditWalk;
+using zam::testing_support::writtenText;
 
 namespace {
-
-std::string written(const zam::Document& doc)
-{
-    std::string text;
-    doc.writeTo([&text](std::string_view piece) {
-        text.append(piece);
-        return true;
-    });
-    return text;
-}
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -97,7 +88,7 @@ private slots:
         QString aside;
         const auto recovered = f.find(&aside);
         QVERIFY(recovered);
-        QVERIFY(recovered->bytes == written(f.doc));
+        QVERIFY(recovered->bytes == writtenText(f.doc));
         QCOMPARE(recovered->steps, std::size_t(25));
         QVERIFY(qAbs(recovered->written.secsTo(QDateTime::currentDateTime())) < 60);
         QVERIFY(aside.isEmpty());
@@ -134,7 +125,7 @@ private slots:
             QVERIFY(journal.recordStep(step.edit, step.forward));
             QCOMPARE(QFileInfo(journal.path()).size(), before + qint64(record));
         }
-        QVERIFY(f.find()->bytes == written(f.doc));
+        QVERIFY(f.find()->bytes == writtenText(f.doc));
     }
 
     void aJournalOfAFileChangedSinceIsKeptAsideAndNeverOffered()
@@ -183,7 +174,7 @@ private slots:
         for (int k = 0; k < 5; ++k) {
             const EditWalk::Step step = walk.next();
             QVERIFY(journal.recordStep(step.edit, step.forward));
-            states.push_back(written(f.doc));
+            states.push_back(writtenText(f.doc));
             ends.push_back(QFileInfo(journal.path()).size());
         }
         const QByteArray whole = zamtest::readFile(journal.path());
@@ -233,7 +224,7 @@ private slots:
             const EditWalk::Step step = walk.next();
             QVERIFY(journal.recordStep(step.edit, step.forward));
         }
-        QVERIFY(f.find()->bytes == written(f.doc));
+        QVERIFY(f.find()->bytes == writtenText(f.doc));
 
         QVERIFY(journal.discard());
         QVERIFY(!QFileInfo::exists(journal.path()) && !f.find());
@@ -285,7 +276,7 @@ private slots:
         EditWalk again(f.doc, 7);
         const EditWalk::Step step = again.next();
         QVERIFY(journal.recordStep(step.edit, step.forward));
-        QVERIFY(f.find()->bytes == written(f.doc));
+        QVERIFY(f.find()->bytes == writtenText(f.doc));
     }
 
     void aJournalOfAnotherDatabaseIsLeftWhereItIs()
