@@ -1,7 +1,7 @@
 // Starts the cheat database editor on codelist.inf in its application directory (the executable's
 // folder, or the user's data folder for an installed copy), or on the database named on the command line.
 #include "CommandLine.h"
-#include "DatabaseFile.h"
+#include "files/DatabaseFile.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
 

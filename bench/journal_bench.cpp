@@ -2,8 +2,8 @@
 // beside a raw append and sync of the same bytes, and beside the whole-file recovery copy that a
 // journal makes unnecessary.
 #include "BigDatabase.h"
-#include "FileStamp.h"
-#include "RecoveryFile.h"
+#include "files/FileStamp.h"
+#include "files/RecoveryFile.h"
 #include "edit/Document.h"
 #include "edit/EditJournal.h"
 #include "session/RecoveryJournal.h"

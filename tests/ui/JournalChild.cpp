@@ -5,7 +5,7 @@
 //
 // Arguments: the database, the recovery folder, the progress file, the walk's seed.
 #include "EditWalk.h"
-#include "FileStamp.h"
+#include "files/FileStamp.h"
 #include "session/RecoveryJournal.h"
 
 #include <QByteArray>

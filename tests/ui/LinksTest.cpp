@@ -1,5 +1,5 @@
 // The table of web addresses, the game-info search address, and the pictures in the resources.
-#include "Links.h"
+#include "files/Links.h"
 #include "UiTestSupport.h"
 
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // The finished main window: the menu tree item by item, every item and the status label reaching
 // its command (links caught before they reach a browser), and the window's look: nothing cut at
 // the smallest size, boxes that grow, the tab order, the title and the remembered place.
-#include "Links.h"
+#include "files/Links.h"
 #include "UiTestSupport.h"
 
 #include <QCheckBox>

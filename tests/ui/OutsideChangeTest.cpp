@@ -1,6 +1,6 @@
 // Noticing that another program changed the database file, and the question that follows.
-#include "OutsideChange.h"
-#include "FileStamp.h"
+#include "files/OutsideChange.h"
+#include "files/FileStamp.h"
 #include "UiTestSupport.h"
 
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // The recovery copy of a database: where it lives, what it holds, when it is offered, and how
 // often it is written.
-#include "RecoveryFile.h"
+#include "files/RecoveryFile.h"
 #include "UiTestSupport.h"
 
 #include <QDir>

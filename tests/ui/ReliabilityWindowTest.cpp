@@ -3,9 +3,9 @@
 // into the end line, no box cuts a long field, and a save killed at any moment leaves the database
 // either as it was or as saved.
 #include "RecordRewrite.h"
-#include "Text1252.h"
+#include "widgets/Text1252.h"
 #include "UiTestSupport.h"
-#include "WidgetHelpers.h"
+#include "widgets/WidgetHelpers.h"
 
 #include "browse/CheatList.h"
 #include "store/DatabaseText.h"

@@ -3,7 +3,7 @@
 // the traps of Update, locked boxes, Save As names and equal titles.
 #include "UiTestSupport.h"
 
-#include "RecoveryFile.h"
+#include "files/RecoveryFile.h"
 #include "store/LineEnds.h"
 
 #include <QDir>

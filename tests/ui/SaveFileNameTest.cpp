@@ -1,5 +1,5 @@
 // The save dialog's name for a database: ".inf" added where the database filter would hide it.
-#include "SaveFileName.h"
+#include "files/SaveFileName.h"
 #include "UiTestSupport.h"
 
 #include <QtTest>
