@@ -96,8 +96,8 @@ namespace {
 } // namespace
 
 CheatEditor::CheatEditor(zam::Document& document, StatusLine& status, MessageBoxes& messages,
-    std::function<std::string()> gameKey, QWidget* parent)
-    : QWidget(parent)
+    std::function<std::string()> gameKey, QObject* parent)
+    : QObject(parent)
     , m_document(document)
     , m_status(status)
     , m_messages(messages)
@@ -106,10 +106,6 @@ CheatEditor::CheatEditor(zam::Document& document, StatusLine& status, MessageBox
     setObjectName(QStringLiteral("cheatEditor"));
     buildCheatList();
     buildCheatFields();
-    auto* frames = new QHBoxLayout(this);
-    frames->setContentsMargins(0, 0, 0, 0);
-    frames->addWidget(frmCheats, 3);
-    frames->addWidget(frmCheat, 4);
     QStyle* focusStyle = makeFocusFrameStyle(this);
     for (QWidget* box : std::initializer_list<QWidget*> { lstCheats, txtCodes, txtExtensions })
         box->setStyle(focusStyle);
@@ -206,7 +202,7 @@ void CheatEditor::buildCheatFields()
     txtID->setFixedWidth(lineBoxWidthFor(txtID, QStringLiteral("SLUS-00000W")));
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(windowPicture(devicePixelRatioF()));
+    Image1->setPixmap(windowPicture(Image1->devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     auto* grid = new QGridLayout(frmCheat);

@@ -1,11 +1,11 @@
 // The cheat editor: the cheats of the chosen game, the fields of one cheat, its kind switches and
-// the Add, Update and Remove buttons. It reads and checks the fields; the window writes what it
-// asks for into the document.
+// the Add, Update and Remove buttons, in two frames that the window lays out beside the game
+// browser. It reads and checks the fields; the window writes what it asks for into the document.
 #pragma once
 
 #include "edit/Document.h"
 
-#include <QWidget>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QWidget;
 
 namespace zam {
 struct ComposedEntry;
@@ -32,13 +33,13 @@ class CheatListModel;
 class MessageBoxes;
 class StatusLine;
 
-class CheatEditor : public QWidget {
+class CheatEditor : public QObject {
     Q_OBJECT
 
 public:
     // `gameKey` answers the key of the game chosen in the browser, or an empty key.
     CheatEditor(zam::Document& document, StatusLine& status, MessageBoxes& messages,
-        std::function<std::string()> gameKey, QWidget* parent = nullptr);
+        std::function<std::string()> gameKey, QObject* parent = nullptr);
 
     // The game chosen in the browser (none for an empty key): its title and id, and its cheats.
     void showGame(const std::string& key);
@@ -54,6 +55,9 @@ public:
     void findCheat();
     void findNextCheat();
 
+    // The cheat list with its buttons, and the fields of one cheat.
+    QGroupBox* cheatsFrame() const { return frmCheats; }
+    QGroupBox* fieldsFrame() const { return frmCheat; }
     CheatListModel* model() const { return m_cheats; }
     std::vector<QWidget*> tabOrder() const;
 

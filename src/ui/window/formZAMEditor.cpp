@@ -154,7 +154,8 @@ void formZAMEditor::buildWindow()
         = new zam::ui::CheatEditor(m_document, *m_status, *m_messages, [this] { return m_browser->GetGameKey(); });
     auto* frames = new QHBoxLayout(central);
     frames->addWidget(m_browser, 3);
-    frames->addWidget(m_cheatEditor, 7);
+    frames->addWidget(m_cheatEditor->cheatsFrame(), 3);
+    frames->addWidget(m_cheatEditor->fieldsFrame(), 4);
 
     connect(m_browser, &zam::ui::GameBrowser::gameChosen, this, &formZAMEditor::lstGames_Click);
     connect(m_browser, &zam::ui::GameBrowser::gamesListed, m_cheatEditor, [this] {
