@@ -1,8 +1,8 @@
 // The finished main window: the menu tree item by item, every item and the status label reaching
 // its command (links caught before they reach a browser), and the window's look: nothing cut at
 // the smallest size, boxes that grow, the tab order, the title and the remembered place.
-#include "files/Links.h"
 #include "UiTestSupport.h"
+#include "files/Links.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include <cmath>
@@ -545,6 +546,54 @@ private slots:
             = { "btnFind", "lstGames", "lstCheats", "btnAdd", "btnUpdate", "btnRemove", "txtDescription", "txtCodes",
                   "chkExtensions", "txtExtensions", "chkJoker", "txtComments", "opGameList3", "txtFind" };
         QCOMPARE(walked, expected);
+    }
+
+    // A screen reader names every box and list, each caption leads the Alt key to its field, and
+    // no two Alt letters of the window's menu bar and controls are the same.
+    void fieldsAreNamedForScreenReadersAndMnemonics()
+    {
+        Editor e(sampleDatabase());
+        const std::pair<const char*, const char*> buddies[] = {
+            { "lblGameName", "txtGameName" },
+            { "lblID", "txtID" },
+            { "lblDescription", "txtDescription" },
+            { "lblCodes", "txtCodes" },
+            { "lblExtensions", "txtExtensions" },
+            { "lblComments", "txtComments" },
+        };
+        for (const auto& [label, field] : buddies)
+            QCOMPARE(e.get<QLabel>(label)->buddy(), e.get<QWidget>(field));
+
+        // The boxes, the lists and the option buttons: every control that shows no caption of its
+        // own or one that says little alone ("Only", "Normal").
+        QList<QWidget*> named;
+        for (QWidget* widget : e.window->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+                || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QRadioButton*>(widget))
+                named << widget;
+        }
+        for (const char* name : { "txtFind", "lstIDs", "optJoker1", "txtSearchAll", "lstCheckResults" })
+            QVERIFY(named.contains(e.get<QWidget>(name)));
+        for (QWidget* widget : named)
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+
+        QStringList captions;
+        for (QAction* menu : e.window->menuBar()->actions())
+            captions << menu->text();
+        for (QLabel* label : e.window->findChildren<QLabel*>())
+            captions << label->text();
+        for (QAbstractButton* button : e.window->findChildren<QAbstractButton*>())
+            captions << button->text();
+        QMap<QChar, QString> letters;
+        for (const QString& caption : captions) {
+            const qsizetype amp = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            if (amp < 0)
+                continue;
+            const QChar letter = caption.at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(letters.value(letter) + QStringLiteral(" / ") + caption));
+            letters.insert(letter, caption);
+        }
+        QCOMPARE(letters.size(), 7); // File, Edit, Help, Find, Add, Update, Remove
     }
 
     // A list without a current row shows no item frame, and a code box only a thin cursor, when
