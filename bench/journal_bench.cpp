@@ -2,10 +2,10 @@
 // beside a raw append and sync of the same bytes, and beside the whole-file recovery copy that a
 // journal makes unnecessary.
 #include "BigDatabase.h"
-#include "files/FileStamp.h"
-#include "files/RecoveryFile.h"
 #include "edit/Document.h"
 #include "edit/EditJournal.h"
+#include "files/FileStamp.h"
+#include "files/RecoveryFile.h"
 #include "session/RecoveryJournal.h"
 
 #include <benchmark/benchmark.h>

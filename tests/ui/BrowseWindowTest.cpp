@@ -1,7 +1,7 @@
 // Browsing in the main window: start-up and loading, the game list, the cheat list, a cheat shown
 // in the edit fields, and the entry controls that follow the kind of entry.
-#include "widgets/Text1252.h"
 #include "UiTestSupport.h"
+#include "widgets/Text1252.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Noticing that another program changed the database file, and the question that follows.
 #include "files/OutsideChange.h"
-#include "files/FileStamp.h"
 #include "UiTestSupport.h"
+#include "files/FileStamp.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 // into the end line, no box cuts a long field, and a save killed at any moment leaves the database
 // either as it was or as saved.
 #include "RecordRewrite.h"
-#include "widgets/Text1252.h"
 #include "UiTestSupport.h"
+#include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 
 #include "browse/CheatList.h"

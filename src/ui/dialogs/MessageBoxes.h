@@ -16,6 +16,7 @@ public:
 
     void showInfo(const QString& text);
     void showCritical(const QString& text);
+    // Without the function above: it tells that the function's own work failed.
     void showWarning(const QString& text);
     // Yes, No or Cancel, Cancel the default.
     int askQuestion(const QString& text);

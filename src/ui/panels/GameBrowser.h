@@ -61,7 +61,7 @@ public:
     std::vector<QWidget*> tabOrder() const;
 
 signals:
-    // A game was made current, or none (an empty key).
+    // The user made a game current, or none: GetGameKey() says which.
     void gameChosen();
     // Every listed game changed: nothing is current.
     void gamesListed();

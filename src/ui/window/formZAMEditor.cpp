@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
