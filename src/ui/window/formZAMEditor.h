@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-class QSettings;
 class QUndoStack;
 
 namespace zam {

@@ -8,7 +8,6 @@
 #include "dialogs/MessageBoxes.h"
 #include "edit/CheatRecord.h"
 #include "files/OutsideChange.h"
-#include "models/GameListModel.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
 #include "store/DatabaseText.h"
