@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QModelIndex>
 #include <QUndoStack>
 
 #include <utility>
