@@ -216,9 +216,41 @@ namespace {
         return npos;
     }
 
+    // The next line start at or after `from` where a line begins with "#" or ".": only those
+    // lines can start or end a game block. A whole file is searched a block of places at a time
+    // by comparisons without a branch, which the compiler turns into vector instructions; reading
+    // it line by line costs a call per line.
+    std::size_t nextHeaderOrDotLine(std::string_view text, std::size_t from)
+    {
+        const auto marked = [](char c) { return (c == format::kHeader) | (c == '.'); };
+        if (from == 0 && !text.empty() && marked(text[0]))
+            return 0;
+        const char* bytes = text.data();
+        const auto startsMarkedLine
+            = [&](std::size_t at) { return (bytes[at - 2] == '\r') & (bytes[at - 1] == '\n') & marked(bytes[at]); };
+        constexpr std::size_t kBlock = 32;
+        std::size_t at = std::max<std::size_t>(from, 2);
+        for (; at + kBlock <= text.size(); at += kBlock) {
+            // Bytes, not bools: the compiler vectorizes an OR of bytes but not one of bools.
+            unsigned char any = 0;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                any |= static_cast<unsigned char>(startsMarkedLine(at + j));
+            if (any == 0)
+                continue;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                if (startsMarkedLine(at + j))
+                    return at + j;
+        }
+        for (; at < text.size(); ++at)
+            if (startsMarkedLine(at))
+                return at;
+        return npos;
+    }
+
     // Where the games of a text start and end, found as the flat text is read line by line.
     struct GameBounds {
-        std::size_t blockBegin, blockEnd, gapEnd;
+        std::size_t blockBegin, headerEnd, blockEnd, gapEnd;
+        std::string_view header(std::string_view text) const { return text.substr(blockBegin, headerEnd - blockBegin); }
     };
     struct Segments {
         std::size_t leadEnd = 0; // the lines before the first header line
@@ -229,30 +261,27 @@ namespace {
     {
         Segments out;
         out.leadEnd = text.size();
-        LineScanner lines(text);
         bool inBlock = false;
-        std::size_t complete = 0;
-        while (lines.next()) {
-            const std::string_view line = lines.line();
+        for (std::size_t at = nextHeaderOrDotLine(text, 0); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
+            const std::string_view line = text.substr(at, lineEnd(text, at) - at);
             if (isHeaderLine(line)) {
                 if (out.games.empty()) {
-                    out.leadEnd = lines.begin();
+                    out.leadEnd = at;
                 } else {
                     if (inBlock)
-                        out.games.back().blockEnd = lines.begin();
-                    out.games.back().gapEnd = lines.begin();
+                        out.games.back().blockEnd = at;
+                    out.games.back().gapEnd = at;
                 }
-                out.games.push_back({ lines.begin(), npos, npos });
+                out.games.push_back({ at, at + line.size(), npos, npos });
                 inBlock = true;
             } else if (inBlock && isEndLine(line)) {
-                out.games.back().blockEnd = lines.begin();
+                out.games.back().blockEnd = at;
                 inBlock = false;
             }
-            complete = lines.after();
         }
         if (!out.games.empty()) {
             if (inBlock)
-                out.games.back().blockEnd = complete;
+                out.games.back().blockEnd = text.size();
             out.games.back().gapEnd = text.size();
         }
         return out;
@@ -267,7 +296,7 @@ namespace {
     {
         std::vector<std::string_view> headers;
         for (const GameBounds& bounds : scanSegments(text).games)
-            headers.push_back(firstLine(text.substr(bounds.blockBegin)));
+            headers.push_back(bounds.header(text));
         return headers;
     }
 
@@ -374,7 +403,7 @@ struct Document::Impl {
         std::size_t reuseFrom = 0;
         const std::string_view all = text;
         for (const GameBounds& bounds : segments.games) {
-            const std::string_view header = firstLine(all.substr(bounds.blockBegin));
+            const std::string_view header = bounds.header(all);
             std::unique_ptr<Game> game;
             for (std::size_t k = reuseFrom; k < old.size(); ++k)
                 if (old[k] && old[k].get() != deleted && old[k]->header == header) {
@@ -599,11 +628,11 @@ void Document::load(std::string bytes)
 
     std::size_t headerBytes = 0;
     for (const GameBounds& bounds : segments.games)
-        headerBytes += firstLine(all.substr(bounds.blockBegin)).size();
+        headerBytes += bounds.headerEnd - bounds.blockBegin;
     d->loadedLowerHeaders.resize(headerBytes);
     char* lower = d->loadedLowerHeaders.data();
     for (const GameBounds& bounds : segments.games) {
-        const std::string_view header = firstLine(all.substr(bounds.blockBegin));
+        const std::string_view header = bounds.header(all);
         lower = std::transform(header.begin(), header.end(), lower, asciiLower);
     }
     for (const char c : d->loadedLowerHeaders)
@@ -617,7 +646,7 @@ void Document::load(std::string bytes)
         auto game = std::make_unique<Game>();
         game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
         game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
-        game->header = firstLine(game->block.text());
+        game->header = bounds.header(all);
         game->lowerHeader = std::string_view(d->loadedLowerHeaders).substr(headerAt, game->header.size());
         headerAt += game->header.size();
         game->pos = d->games.size();
