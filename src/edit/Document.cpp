@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace zam {
@@ -252,6 +253,41 @@ namespace {
         std::size_t blockBegin, headerEnd, blockEnd, gapEnd;
         std::string_view header(std::string_view text) const { return text.substr(blockBegin, headerEnd - blockBegin); }
     };
+    // Hands each game's bounds to `found` in file order as soon as they are known, and answers
+    // where the lines before the first header line end. A load makes its games on the way, without
+    // a list of all the bounds first.
+    template <typename Found> std::size_t forEachGame(std::string_view text, Found found)
+    {
+        std::size_t leadEnd = text.size();
+        std::optional<GameBounds> open; // the last game seen; its gap runs on to the next header line
+        bool inBlock = false;
+        for (std::size_t at = nextHeaderOrDotLine(text, 0); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
+            const std::string_view line = text.substr(at, lineEnd(text, at) - at);
+            if (isHeaderLine(line)) {
+                if (!open) {
+                    leadEnd = at;
+                } else {
+                    if (inBlock)
+                        open->blockEnd = at;
+                    open->gapEnd = at;
+                    found(*open);
+                }
+                open = GameBounds { at, at + line.size(), npos, npos };
+                inBlock = true;
+            } else if (inBlock && isEndLine(line)) {
+                open->blockEnd = at;
+                inBlock = false;
+            }
+        }
+        if (open) {
+            if (inBlock)
+                open->blockEnd = text.size();
+            open->gapEnd = text.size();
+            found(*open);
+        }
+        return leadEnd;
+    }
+
     struct Segments {
         std::size_t leadEnd = 0; // the lines before the first header line
         std::vector<GameBounds> games;
@@ -260,30 +296,7 @@ namespace {
     Segments scanSegments(std::string_view text)
     {
         Segments out;
-        out.leadEnd = text.size();
-        bool inBlock = false;
-        for (std::size_t at = nextHeaderOrDotLine(text, 0); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
-            const std::string_view line = text.substr(at, lineEnd(text, at) - at);
-            if (isHeaderLine(line)) {
-                if (out.games.empty()) {
-                    out.leadEnd = at;
-                } else {
-                    if (inBlock)
-                        out.games.back().blockEnd = at;
-                    out.games.back().gapEnd = at;
-                }
-                out.games.push_back({ at, at + line.size(), npos, npos });
-                inBlock = true;
-            } else if (inBlock && isEndLine(line)) {
-                out.games.back().blockEnd = at;
-                inBlock = false;
-            }
-        }
-        if (!out.games.empty()) {
-            if (inBlock)
-                out.games.back().blockEnd = text.size();
-            out.games.back().gapEnd = text.size();
-        }
+        out.leadEnd = forEachGame(text, [&out](const GameBounds& bounds) { out.games.push_back(bounds); });
         return out;
     }
 
@@ -623,37 +636,31 @@ void Document::load(std::string bytes)
     d = std::make_unique<Impl>();
     d->buffer = std::move(bytes);
     const std::string_view all = d->buffer;
-    const Segments segments = scanSegments(all);
-    d->lead.setView(all.substr(0, segments.leadEnd));
-
-    std::size_t headerBytes = 0;
-    for (const GameBounds& bounds : segments.games)
-        headerBytes += bounds.headerEnd - bounds.blockBegin;
-    d->loadedLowerHeaders.resize(headerBytes);
-    char* lower = d->loadedLowerHeaders.data();
-    for (const GameBounds& bounds : segments.games) {
-        const std::string_view header = bounds.header(all);
-        lower = std::transform(header.begin(), header.end(), lower, asciiLower);
-    }
-    for (const char c : d->loadedLowerHeaders)
-        ++d->headerByteCounts[static_cast<unsigned char>(c)];
-
-    d->games.reserve(segments.games.size());
-    d->lowerHeaders.reserve(segments.games.size());
-    d->index.reserve(segments.games.size());
-    std::size_t headerAt = 0;
-    for (const GameBounds& bounds : segments.games) {
+    const std::size_t leadEnd = forEachGame(all, [this, all](const GameBounds& bounds) {
         auto game = std::make_unique<Game>();
         game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
         game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
         game->header = bounds.header(all);
-        game->lowerHeader = std::string_view(d->loadedLowerHeaders).substr(headerAt, game->header.size());
-        headerAt += game->header.size();
         game->pos = d->games.size();
-        d->lowerHeaders.push_back(game->lowerHeader);
         d->games.push_back(std::move(game));
-    }
+    });
+    d->lead.setView(all.substr(0, leadEnd));
 
+    std::size_t headerBytes = 0;
+    for (const auto& game : d->games)
+        headerBytes += game->header.size();
+    d->loadedLowerHeaders.resize(headerBytes);
+    d->lowerHeaders.reserve(d->games.size());
+    char* lower = d->loadedLowerHeaders.data();
+    for (const auto& game : d->games) {
+        game->lowerHeader = std::string_view(lower, game->header.size());
+        lower = std::transform(game->header.begin(), game->header.end(), lower, asciiLower);
+        d->lowerHeaders.push_back(game->lowerHeader);
+    }
+    for (const char c : d->loadedLowerHeaders)
+        ++d->headerByteCounts[static_cast<unsigned char>(c)];
+
+    d->index.reserve(d->games.size());
     std::vector<std::uint32_t> hashes(d->games.size());
     std::transform(d->games.begin(), d->games.end(), hashes.begin(),
         [](const auto& game) { return GameIndex::hashOf(game->key()); });
