@@ -440,8 +440,13 @@ int runSaveAfterEdits(const QString& path)
     auto* save = control<QAction>(&window, "mnuFileSave");
     rowWithCheats(games, cheats, std::max(0, games->model()->rowCount() - 20));
     // The raw write goes first, on a disk that nothing of the editor's has just written to: what
-    // the edits leave to be written before the save is the editor's cost, not the disk's.
-    record(samples, kRawWriteBeforeEdits, rawWrite(readAll(path), dir));
+    // the edits leave to be written before the save is the editor's cost, not the disk's. The
+    // first large write of a process costs several times the next one (the kernel's part), so a
+    // write that is not measured comes before it.
+    const std::string bytes = readAll(path);
+    rawWrite(bytes, dir);
+    runEventLoopFor(kUserPace);
+    record(samples, kRawWriteBeforeEdits, rawWrite(bytes, dir));
     runEventLoopFor(kUserPace);
     for (int i = 0; i < 3; ++i) {
         selectRow(cheats, 0);
