@@ -248,7 +248,7 @@ namespace {
         return npos;
     }
 
-    // Where the games of a text start and end, found as the flat text is read line by line.
+    // Where the games of a text start and end, as a reading of the flat text line by line finds them.
     struct GameBounds {
         std::size_t blockBegin, headerEnd, blockEnd, gapEnd;
         std::string_view header(std::string_view text) const { return text.substr(blockBegin, headerEnd - blockBegin); }
