@@ -147,6 +147,27 @@ void BM_DocumentLoad(benchmark::State& state)
 }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond);
 
+// The document's own part of a load, the bytes already read: the line scan and the index.
+void BM_DocumentLoadFromMemory(benchmark::State& state)
+{
+    if (!haveRealList(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string bytes = bigText();
+        {
+            zam::Document doc;
+            state.ResumeTiming();
+            doc.load(std::move(bytes));
+            benchmark::DoNotOptimize(doc.gameCount());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bigText().size()));
+}
+BENCHMARK(BM_DocumentLoadFromMemory)->Unit(benchmark::kMillisecond);
+
 // --- Listing --------------------------------------------------------------------------------
 
 void BM_FlatListRegion(benchmark::State& state)

@@ -1,9 +1,11 @@
 // The editor's window driven offscreen as a user would, on databases of 1,000 and 100,000 games
 // grown from the real cheat list: each operation's time beside a raw read-and-scan and a raw
-// write of the same file measured in the same run, and the peak memory above the empty window.
+// write of the same file measured in the same run, the longest time the window does not answer in
+// the second after an edit, and the peak memory above the empty window.
 //
 // Run without arguments. Every measured run is a child process of its own, so that the peak
-// memory of one window is not mixed with another's.
+// memory of one window is not mixed with another's. For a profiler, `--grow GAMES FILE` writes a
+// grown database and `--start-up FILE` measures the start-up alone.
 #include "formZAMEditor.h"
 
 #include <QAbstractItemView>
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,13 +24,17 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +42,11 @@ namespace {
 
 constexpr int kRunsPerSize = 3;
 constexpr int kRepeats = 5; // of each click within one run
+// A save right after edits is measured once per process: whatever an edit leaves to be written
+// later happens once per quiet spell, so a second save in the same process would not meet it.
+constexpr int kSaveRuns = 5;
+constexpr auto kAfterEdit = std::chrono::seconds(1); // how long the window is watched after an edit
+constexpr auto kUserPace = std::chrono::milliseconds(100); // between one click and the next
 
 // --- The databases --------------------------------------------------------------------------
 
@@ -149,6 +162,86 @@ template <typename Action> Time timed(Action action)
     return watch.elapsed();
 }
 
+// Runs the window's event loop for a while, as it runs between a user's clicks.
+void runEventLoopFor(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Posts an event to the window's thread every millisecond from a thread of its own and keeps the
+// longest time one of them waited to be delivered: how long a key or a click would have waited
+// for the window to answer.
+class ResponseProbe : public QObject {
+public:
+    ResponseProbe()
+    {
+        m_poster = std::thread([this] {
+            while (m_running) {
+                QCoreApplication::postEvent(this, new Posted(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ResponseProbe(const ResponseProbe&) = delete;
+    ResponseProbe& operator=(const ResponseProbe&) = delete;
+    ~ResponseProbe() override { stop(); }
+
+    // Stops posting and answers the longest wait in ms, counting the events still queued.
+    double stop()
+    {
+        if (m_poster.joinable()) {
+            m_running = false;
+            m_poster.join();
+            QCoreApplication::sendPostedEvents(this, kType);
+        }
+        return m_longestMs;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kType)
+            return QObject::event(event);
+        const std::chrono::duration<double, std::milli> waited = Clock::now() - static_cast<Posted*>(event)->at;
+        m_longestMs = std::max(m_longestMs, waited.count());
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static inline const auto kType = QEvent::Type(QEvent::registerEventType());
+    struct Posted : QEvent {
+        explicit Posted(Clock::time_point posted)
+            : QEvent(kType)
+            , at(posted)
+        {
+        }
+        Clock::time_point at;
+    };
+
+    std::thread m_poster;
+    std::atomic<bool> m_running { true };
+    double m_longestMs = 0;
+};
+
+// An Update click, timed as any click, then the window watched for the rest of the second that
+// the click started: answers the click's time and the longest the window left an event waiting.
+std::pair<Time, double> updateAndWatch(QPushButton* update)
+{
+    const auto clicked = std::chrono::steady_clock::now();
+    const Stopwatch watch;
+    update->click();
+    ResponseProbe probe;
+    settle();
+    const Time click = watch.elapsed();
+    const auto rest = kAfterEdit - (std::chrono::steady_clock::now() - clicked);
+    runEventLoopFor(
+        std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(rest)));
+    return { click, probe.stop() };
+}
+
 long statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -234,6 +327,7 @@ void press(QWidget* widget, Qt::Key key, const QString& text = {})
     QApplication::sendEvent(widget, &up);
 }
 
+// Controls are found by their objectName only, which stays whatever class of the window holds them.
 template <typename T> T* control(QWidget* window, const char* name)
 {
     T* found = window->findChild<T*>(QLatin1String(name));
@@ -262,6 +356,11 @@ int rowWithCheats(QAbstractItemView* games, QAbstractItemView* cheats, int from)
 // --- One run: a window on one file ------------------------------------------------------------
 
 using Samples = std::map<std::string, std::vector<double>>;
+
+const std::string kStall = "longest wait for the window in the second after an update";
+const std::string kSaveAfterEdits = "save right after edits";
+const std::string kRawWrite = "raw write + fsync + rename";
+const std::string kRawWriteBeforeEdits = "raw write + fsync + rename, before those edits";
 
 void record(Samples& samples, const std::string& name, Time time)
 {
@@ -306,7 +405,7 @@ int runLongLines(const QString& path)
     auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
     auto* comments = control<QLineEdit>(&window, "txtComments");
     auto* update = control<QPushButton>(&window, "btnUpdate");
-    auto* save = window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
+    auto* save = control<QAction>(&window, "mnuFileSave");
     for (int i = 0; i < kRepeats; ++i) {
         selectRow(games, 0);
         settle();
@@ -315,8 +414,48 @@ int runLongLines(const QString& path)
         comments->setText(QStringLiteral("edited %1").arg(i));
         record(samples, "update that cheat's comment", timed([&] { update->click(); }));
         record(samples, "save", timed([&] { save->trigger(); }));
-        record(samples, "raw write + fsync + rename", rawWrite(readAll(path), dir));
+        record(samples, kRawWrite, rawWrite(readAll(path), dir));
     }
+    printSamples(samples);
+    return 0;
+}
+
+// A few Updates at a user's pace, then Save at once: the save meets whatever the edits left to be
+// written, as it does when a user saves a moment after editing.
+int runSaveAfterEdits(const QString& path)
+{
+    const RunFolders folders;
+    Samples samples;
+    const QString dir = QFileInfo(path).absolutePath();
+    formZAMEditor window(dir);
+    window.setDatabasePath(path);
+    window.show();
+    settle();
+    window.Form_Load();
+    settle();
+    auto* games = control<QAbstractItemView>(&window, "lstGames");
+    auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
+    auto* comments = control<QLineEdit>(&window, "txtComments");
+    auto* update = control<QPushButton>(&window, "btnUpdate");
+    auto* save = control<QAction>(&window, "mnuFileSave");
+    rowWithCheats(games, cheats, std::max(0, games->model()->rowCount() - 20));
+    // The raw write goes first, on a disk that nothing of the editor's has just written to: what
+    // the edits leave to be written before the save is the editor's cost, not the disk's. The
+    // first large write of a process costs several times the next one (the kernel's part), so a
+    // write that is not measured comes before it.
+    const std::string bytes = readAll(path);
+    rawWrite(bytes, dir);
+    runEventLoopFor(kUserPace);
+    record(samples, kRawWriteBeforeEdits, rawWrite(bytes, dir));
+    runEventLoopFor(kUserPace);
+    for (int i = 0; i < 3; ++i) {
+        selectRow(cheats, 0);
+        settle();
+        comments->setText(QStringLiteral("edited %1").arg(i));
+        update->click();
+        runEventLoopFor(kUserPace);
+    }
+    record(samples, kSaveAfterEdits, timed([&] { save->trigger(); }));
     printSamples(samples);
     return 0;
 }
@@ -353,18 +492,24 @@ int runWindow(const QString& path)
 
     const int first = rowWithCheats(games, cheats, std::max(0, count - 20));
     const int second = rowWithCheats(games, cheats, first + 1);
+    // What an edit leaves to be done later may come after the first edit only: the worst second
+    // of the run counts.
+    double longestStall = 0;
     for (int i = 0; i < kRepeats; ++i) {
         selectRow(games, first);
         settle();
         record(samples, "select a cheat", timed([&] { selectRow(cheats, 0); }));
         comments->setText(QStringLiteral("edited %1").arg(i));
-        record(samples, "update a cheat", timed([&] { update->click(); }));
+        const auto [click, stall] = updateAndWatch(update);
+        record(samples, "update a cheat", click);
+        longestStall = std::max(longestStall, stall);
         record(samples, "switch to another game after an edit", timed([&] { selectRow(games, second); }));
     }
+    samples[kStall].push_back(longestStall);
 
     // The last step is an Update of the first game: undone and redone, each showing that game.
-    auto* undo = window.findChild<QAction*>(QStringLiteral("mnuEditUndo"));
-    auto* redo = window.findChild<QAction*>(QStringLiteral("mnuEditRedo"));
+    auto* undo = control<QAction>(&window, "mnuEditUndo");
+    auto* redo = control<QAction>(&window, "mnuEditRedo");
     for (int i = 0; i < kRepeats; ++i) {
         record(samples, "undo an update", timed([&] { undo->trigger(); }));
         record(samples, "redo an update", timed([&] { redo->trigger(); }));
@@ -399,7 +544,7 @@ int runWindow(const QString& path)
 
     // Search All Games over every game, from the text typed to the last result, with the events
     // that the search's slices leave to the window handled on the way.
-    auto* searchAll = window.findChild<QAction*>(QStringLiteral("mnuEditSearchAll"));
+    auto* searchAll = control<QAction>(&window, "mnuEditSearchAll");
     auto* searchText = control<QLineEdit>(&window, "txtSearchAll");
     auto* searchDock = control<QWidget>(&window, "dockSearch");
     searchAll->trigger();
@@ -416,7 +561,7 @@ int runWindow(const QString& path)
 
     // Saves with a change to store, as the user would make them, each beside a raw write of the
     // same bytes, so that both meet the same state of the disk.
-    auto* save = window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
+    auto* save = control<QAction>(&window, "mnuFileSave");
     auto editAndSave = [&](int i) {
         selectRow(games, first);
         settle();
@@ -429,10 +574,10 @@ int runWindow(const QString& path)
     editAndSave(0);
     const long peakKb = statusKb("VmHWM:");
     const std::string saved = readAll(path);
-    record(samples, "raw write + fsync + rename", rawWrite(saved, dir));
+    record(samples, kRawWrite, rawWrite(saved, dir));
     for (int i = 1; i < kRepeats; ++i) {
         editAndSave(i);
-        record(samples, "raw write + fsync + rename", rawWrite(saved, dir));
+        record(samples, kRawWrite, rawWrite(saved, dir));
     }
 
     printSamples(samples);
@@ -458,10 +603,10 @@ double medianOf(const Samples& samples, const std::string& name)
     return found == samples.end() ? 0 : median(found->second);
 }
 
-Samples runChildren(const QString& program, const QString& mode, const QString& path)
+Samples runChildren(const QString& program, const QString& mode, const QString& path, int runs = kRunsPerSize)
 {
     Samples all;
-    for (int run = 0; run < kRunsPerSize; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QProcess child;
         child.start(program, { mode, path });
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
@@ -482,14 +627,45 @@ struct Size {
     Samples samples;
 };
 
+bool writeFile(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+QString sourcePath()
+{
+    const QString real = QStringLiteral(ZAM_SHARED_DATA_DIR "/real-codelist.inf");
+    return QFileInfo::exists(real) ? real : QStringLiteral(ZAM_EXAMPLES_DIR "/codelist.inf");
+}
+
+// For a profiler: a database of that many games, grown as the report grows its own.
+int writeGrown(int games, const QString& path)
+{
+    const Source source = splitIntoGames(readAll(sourcePath()));
+    return !source.blocks.empty() && writeFile(path, growDatabase(source, games)) ? 0 : 1;
+}
+
+// For a profiler: the start-up alone, beside the raw read-and-scan of the same file.
+int runStartUp(const QString& path)
+{
+    const RunFolders folders;
+    Samples samples;
+    record(samples, "raw read-and-scan", rawReadAndScan(path));
+    formZAMEditor window(QFileInfo(path).absolutePath());
+    window.setDatabasePath(path);
+    window.show();
+    settle();
+    record(samples, "start-up: load and list all games", timed([&] { window.Form_Load(); }));
+    printSamples(samples);
+    return 0;
+}
+
 int report(const QString& program)
 {
-    QString sourcePath = QStringLiteral(ZAM_SHARED_DATA_DIR "/real-codelist.inf");
-    if (!QFileInfo::exists(sourcePath))
-        sourcePath = QStringLiteral(ZAM_EXAMPLES_DIR "/codelist.inf");
-    const Source source = splitIntoGames(readAll(sourcePath));
+    const Source source = splitIntoGames(readAll(sourcePath()));
     if (source.blocks.empty()) {
-        std::fprintf(stderr, "no games in %s\n", qPrintable(sourcePath));
+        std::fprintf(stderr, "no games in %s\n", qPrintable(sourcePath()));
         return 1;
     }
 
@@ -499,23 +675,30 @@ int report(const QString& program)
         const QString dir = work.filePath(QString::number(games));
         QDir().mkpath(dir);
         const QString path = dir + QStringLiteral("/codelist.inf");
-        {
-            QFile file(path);
-            const std::string text = growDatabase(source, games);
-            if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
-                return 1;
-        }
-        sizes.push_back({ games, runChildren(program, QStringLiteral("--window"), path) });
+        if (!writeFile(path, growDatabase(source, games)))
+            return 1;
+        Samples samples = runChildren(program, QStringLiteral("--window"), path);
+        samples.merge(runChildren(program, QStringLiteral("--save-after-edits"), path, kSaveRuns));
+        sizes.push_back({ games, std::move(samples) });
     }
 
     // A Markdown table: each operation's wall time and processor time at both sizes, and the
     // ratios to the raw file work of the same run.
     QTextStream out(stdout);
-    out << "Grown from " << QDir::cleanPath(sourcePath) << "; medians of " << kRunsPerSize << " runs x " << kRepeats
+    out << "Grown from " << QDir::cleanPath(sourcePath()) << "; medians of " << kRunsPerSize << " runs x " << kRepeats
         << " clicks; wall time / processor time in ms\n\n";
+    // The wait for the window is wall time only.
     auto both = [](const Samples& samples, const std::string& name) {
-        return QString::number(medianOf(samples, name), 'f', 2) + QStringLiteral(" / ")
-            + QString::number(medianOf(samples, name + " cpu"), 'f', 2);
+        QString text = QString::number(medianOf(samples, name), 'f', 2);
+        if (samples.contains(name + " cpu"))
+            text += QStringLiteral(" / ") + QString::number(medianOf(samples, name + " cpu"), 'f', 2);
+        return text;
+    };
+    auto growth = [](const Samples& small, const Samples& large, const std::string& name) {
+        const auto of = [&](const std::string& key) {
+            return QString::number(medianOf(large, key) / medianOf(small, key), 'f', 2) + QLatin1Char('x');
+        };
+        return large.contains(name + " cpu") ? of(name) + QStringLiteral(" / ") + of(name + " cpu") : of(name);
     };
     auto ratio = [](const Samples& samples, const std::string& name, const std::string& raw) {
         const auto of = [&](const std::string& suffix) {
@@ -532,12 +715,14 @@ int report(const QString& program)
         { "Enter in the search box", "" },
         { "select a cheat", "" },
         { "update a cheat", "" },
+        { kStall, "" },
         { "undo an update", "" },
         { "redo an update", "" },
         { "incremental search, one more letter", "" },
         { "incremental search, nothing matches", "" },
         { "search all games", "raw read-and-scan" },
-        { "save", "raw write + fsync + rename" },
+        { "save", kRawWrite },
+        { kSaveAfterEdits, kRawWriteBeforeEdits },
     };
     const Size& small = sizes.front();
     const Size& large = sizes.back();
@@ -548,9 +733,7 @@ int report(const QString& program)
         out << "| " << QString::fromStdString(name) << " | " << both(small.samples, name) << " | "
             << both(large.samples, name) << " | " << (raw.empty() ? QString() : both(large.samples, raw)) << " | "
             << (raw.empty() ? QString() : ratio(large.samples, name, raw)) << " | "
-            << QString::number(medianOf(large.samples, name) / medianOf(small.samples, name), 'f', 2) << "x / "
-            << QString::number(medianOf(large.samples, name + " cpu") / medianOf(small.samples, name + " cpu"), 'f', 2)
-            << "x |\n";
+            << growth(small.samples, large.samples, name) << " |\n";
     }
     out << "| peak memory above the empty window |";
     for (const Size* size : { &small, &large }) {
@@ -562,19 +745,14 @@ int report(const QString& program)
     out << " | | |\n";
 
     const QString longPath = work.filePath(QStringLiteral("long-lines.inf"));
-    {
-        QFile file(longPath);
-        const std::string text = longLineDatabase();
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
-            return 1;
-    }
+    if (!writeFile(longPath, longLineDatabase()))
+        return 1;
     const Samples longLines = runChildren(program, QStringLiteral("--long-lines"), longPath);
     out << "\n| Operation, one 10 MB title and description | time | ratio to raw |\n|---|---|---|\n";
     for (const char* name : { "select the game of a 10 MB title", "select its cheat of a 10 MB description",
              "update that cheat's comment" })
         out << "| " << name << " | " << both(longLines, name) << " | |\n";
-    out << "| save | " << both(longLines, "save") << " | " << ratio(longLines, "save", "raw write + fsync + rename")
-        << " |\n";
+    out << "| save | " << both(longLines, "save") << " | " << ratio(longLines, "save", kRawWrite) << " |\n";
     return 0;
 }
 
@@ -592,5 +770,11 @@ int main(int argc, char** argv)
         return runWindow(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--long-lines"))
         return runLongLines(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--save-after-edits"))
+        return runSaveAfterEdits(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--start-up"))
+        return runStartUp(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("--grow"))
+        return writeGrown(args[2].toInt(), args[3]);
     return report(QApplication::applicationFilePath());
 }

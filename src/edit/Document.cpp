@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace zam {
@@ -216,10 +217,77 @@ namespace {
         return npos;
     }
 
-    // Where the games of a text start and end, found as the flat text is read line by line.
+    // The next line start at or after `from` where a line begins with "#" or ".": only those
+    // lines can start or end a game block. A whole file is searched a block of places at a time
+    // by comparisons without a branch, which the compiler turns into vector instructions; reading
+    // it line by line costs a call per line.
+    std::size_t nextHeaderOrDotLine(std::string_view text, std::size_t from)
+    {
+        const auto marked = [](char c) { return (c == format::kHeader) | (c == '.'); };
+        if (from == 0 && !text.empty() && marked(text[0]))
+            return 0;
+        const char* bytes = text.data();
+        const auto startsMarkedLine
+            = [&](std::size_t at) { return (bytes[at - 2] == '\r') & (bytes[at - 1] == '\n') & marked(bytes[at]); };
+        constexpr std::size_t kBlock = 32;
+        std::size_t at = std::max<std::size_t>(from, 2);
+        for (; at + kBlock <= text.size(); at += kBlock) {
+            // Bytes, not bools: the compiler vectorizes an OR of bytes but not one of bools.
+            unsigned char any = 0;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                any |= static_cast<unsigned char>(startsMarkedLine(at + j));
+            if (any == 0)
+                continue;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                if (startsMarkedLine(at + j))
+                    return at + j;
+        }
+        for (; at < text.size(); ++at)
+            if (startsMarkedLine(at))
+                return at;
+        return npos;
+    }
+
+    // Where the games of a text start and end, as a reading of the flat text line by line finds them.
     struct GameBounds {
-        std::size_t blockBegin, blockEnd, gapEnd;
+        std::size_t blockBegin, headerEnd, blockEnd, gapEnd;
+        std::string_view header(std::string_view text) const { return text.substr(blockBegin, headerEnd - blockBegin); }
     };
+    // Hands each game's bounds to `found` in file order as soon as they are known, and answers
+    // where the lines before the first header line end. A load makes its games on the way, without
+    // a list of all the bounds first.
+    template <typename Found> std::size_t forEachGame(std::string_view text, Found found)
+    {
+        std::size_t leadEnd = text.size();
+        std::optional<GameBounds> open; // the last game seen; its gap runs on to the next header line
+        bool inBlock = false;
+        for (std::size_t at = nextHeaderOrDotLine(text, 0); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
+            const std::string_view line = text.substr(at, lineEnd(text, at) - at);
+            if (isHeaderLine(line)) {
+                if (!open) {
+                    leadEnd = at;
+                } else {
+                    if (inBlock)
+                        open->blockEnd = at;
+                    open->gapEnd = at;
+                    found(*open);
+                }
+                open = GameBounds { at, at + line.size(), npos, npos };
+                inBlock = true;
+            } else if (inBlock && isEndLine(line)) {
+                open->blockEnd = at;
+                inBlock = false;
+            }
+        }
+        if (open) {
+            if (inBlock)
+                open->blockEnd = text.size();
+            open->gapEnd = text.size();
+            found(*open);
+        }
+        return leadEnd;
+    }
+
     struct Segments {
         std::size_t leadEnd = 0; // the lines before the first header line
         std::vector<GameBounds> games;
@@ -228,33 +296,7 @@ namespace {
     Segments scanSegments(std::string_view text)
     {
         Segments out;
-        out.leadEnd = text.size();
-        LineScanner lines(text);
-        bool inBlock = false;
-        std::size_t complete = 0;
-        while (lines.next()) {
-            const std::string_view line = lines.line();
-            if (isHeaderLine(line)) {
-                if (out.games.empty()) {
-                    out.leadEnd = lines.begin();
-                } else {
-                    if (inBlock)
-                        out.games.back().blockEnd = lines.begin();
-                    out.games.back().gapEnd = lines.begin();
-                }
-                out.games.push_back({ lines.begin(), npos, npos });
-                inBlock = true;
-            } else if (inBlock && isEndLine(line)) {
-                out.games.back().blockEnd = lines.begin();
-                inBlock = false;
-            }
-            complete = lines.after();
-        }
-        if (!out.games.empty()) {
-            if (inBlock)
-                out.games.back().blockEnd = complete;
-            out.games.back().gapEnd = text.size();
-        }
+        out.leadEnd = forEachGame(text, [&out](const GameBounds& bounds) { out.games.push_back(bounds); });
         return out;
     }
 
@@ -267,7 +309,7 @@ namespace {
     {
         std::vector<std::string_view> headers;
         for (const GameBounds& bounds : scanSegments(text).games)
-            headers.push_back(firstLine(text.substr(bounds.blockBegin)));
+            headers.push_back(bounds.header(text));
         return headers;
     }
 
@@ -374,7 +416,7 @@ struct Document::Impl {
         std::size_t reuseFrom = 0;
         const std::string_view all = text;
         for (const GameBounds& bounds : segments.games) {
-            const std::string_view header = firstLine(all.substr(bounds.blockBegin));
+            const std::string_view header = bounds.header(all);
             std::unique_ptr<Game> game;
             for (std::size_t k = reuseFrom; k < old.size(); ++k)
                 if (old[k] && old[k].get() != deleted && old[k]->header == header) {
@@ -594,37 +636,31 @@ void Document::load(std::string bytes)
     d = std::make_unique<Impl>();
     d->buffer = std::move(bytes);
     const std::string_view all = d->buffer;
-    const Segments segments = scanSegments(all);
-    d->lead.setView(all.substr(0, segments.leadEnd));
+    const std::size_t leadEnd = forEachGame(all, [this, all](const GameBounds& bounds) {
+        auto game = std::make_unique<Game>();
+        game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
+        game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
+        game->header = bounds.header(all);
+        game->pos = d->games.size();
+        d->games.push_back(std::move(game));
+    });
+    d->lead.setView(all.substr(0, leadEnd));
 
     std::size_t headerBytes = 0;
-    for (const GameBounds& bounds : segments.games)
-        headerBytes += firstLine(all.substr(bounds.blockBegin)).size();
+    for (const auto& game : d->games)
+        headerBytes += game->header.size();
     d->loadedLowerHeaders.resize(headerBytes);
+    d->lowerHeaders.reserve(d->games.size());
     char* lower = d->loadedLowerHeaders.data();
-    for (const GameBounds& bounds : segments.games) {
-        const std::string_view header = firstLine(all.substr(bounds.blockBegin));
-        lower = std::transform(header.begin(), header.end(), lower, asciiLower);
+    for (const auto& game : d->games) {
+        game->lowerHeader = std::string_view(lower, game->header.size());
+        lower = std::transform(game->header.begin(), game->header.end(), lower, asciiLower);
+        d->lowerHeaders.push_back(game->lowerHeader);
     }
     for (const char c : d->loadedLowerHeaders)
         ++d->headerByteCounts[static_cast<unsigned char>(c)];
 
-    d->games.reserve(segments.games.size());
-    d->lowerHeaders.reserve(segments.games.size());
-    d->index.reserve(segments.games.size());
-    std::size_t headerAt = 0;
-    for (const GameBounds& bounds : segments.games) {
-        auto game = std::make_unique<Game>();
-        game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
-        game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
-        game->header = firstLine(game->block.text());
-        game->lowerHeader = std::string_view(d->loadedLowerHeaders).substr(headerAt, game->header.size());
-        headerAt += game->header.size();
-        game->pos = d->games.size();
-        d->lowerHeaders.push_back(game->lowerHeader);
-        d->games.push_back(std::move(game));
-    }
-
+    d->index.reserve(d->games.size());
     std::vector<std::uint32_t> hashes(d->games.size());
     std::transform(d->games.begin(), d->games.end(), hashes.begin(),
         [](const auto& game) { return GameIndex::hashOf(game->key()); });

@@ -345,6 +345,37 @@ namespace {
         EXPECT_EQ(calls, 1);
     }
 
+    // The games are found a block of bytes at a time: a line that starts a game or ends one is
+    // found at every place within a block and across its ends, and a "#" or "." that no CR LF
+    // precedes (a bare LF, a lone CR, the middle of a line) starts nothing.
+    TEST(Document, LoadFindsTheGamesAtEveryPlaceOfTheScan)
+    {
+        const std::string tails[] = {
+            "#A#1\r\n\"a\r\n.end\r\nafter\r\n#B#2\r\n\"b\r\n",
+            "#A#1\r\n\"a\r\n.END\r\n.ends\r\n#B#2",
+            "#A#1\r\n\n#X\r\r\n#B#2\r\n\r.end\r\n\"#C\r\n.eNd",
+            "#A#1\r\n\"a.end\r\n\r\n#B#2\r\n#\r\n.",
+        };
+        for (const std::string& tail : tails) {
+            for (std::size_t pad = 0; pad < 70; ++pad) {
+                for (const std::string& lead : { std::string(), std::string(";") + std::string(pad, 'x') + "\r\n" }) {
+                    const std::string text = lead.empty() ? std::string(pad, '"') + tail : lead + tail;
+                    SCOPED_TRACE(testing::PrintToString(text));
+                    Document doc;
+                    doc.load(text);
+                    FlatModel flat(text);
+                    expectSame(doc, flat);
+                    expectSameFinds(doc, flat);
+                    apply(doc, flat, list());
+                    for (const char* key : { "A#1", "B#2" }) {
+                        apply(doc, flat, select(key));
+                        ASSERT_EQ(doc.workingCopy(), flat.db.workingCopy) << key;
+                    }
+                }
+            }
+        }
+    }
+
     // The filter is looked for in each header alone: never across the end of one into the next,
     // also where the headers lie side by side in memory, and in a header that came with an edit.
     TEST(Document, FilterMatchesWithinOneHeaderOnly)
