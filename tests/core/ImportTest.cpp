@@ -232,7 +232,7 @@ namespace {
 
     // Writes the plan as the window does through the document: cut the old record, put the new one
     // where it stood or first under the header.
-    std::string applyPlan(std::string workingCopy, const ImportPlan& plan)
+    std::string applyPlan(std::string workingCopy, const PageImportPlan& plan)
     {
         for (const CheatWrite& write : plan.writes) {
             const Removal removal = removeCheatText(workingCopy, plan.key, write.description);
@@ -241,10 +241,10 @@ namespace {
         return workingCopy;
     }
 
-    TEST(ImportPlan, WritesInPageOrderSoTheBlockHoldsThemReversed)
+    TEST(PageImportPlan, WritesInPageOrderSoTheBlockHoldsThemReversed)
     {
         const ImportTarget target { "Example Racer", "", "SLUS-00000" };
-        const ImportPlan plan = planImport(target, scanPage(kImagePage, target));
+        const PageImportPlan plan = planImport(target, scanPage(kImagePage, target));
         EXPECT_EQ(plan.key, "Example Racer#SLUS-00000");
         const std::vector<CheatWrite> expected = {
             { "Infinite Health", "\"Infinite Health\r\n80012345 03E7\r\n" },
@@ -268,10 +268,10 @@ namespace {
         EXPECT_EQ(applyPlan(before, plan), after);
     }
 
-    TEST(ImportPlan, NewGameWithACategory)
+    TEST(PageImportPlan, NewGameWithACategory)
     {
         const ImportTarget target { "Selected Game", "Codes\\", "SLES-12345" };
-        const ImportPlan plan = planImport(target, scanPage(kFontPage, target));
+        const PageImportPlan plan = planImport(target, scanPage(kFontPage, target));
         const std::string after = crlf("#Selected Game#SLES-12345\n"
                                        "\"Codes\\Pok\xE9mon\n80010000 0001\n"
                                        "\"Codes\\Infinite Lives\n80010000 0009\n"
@@ -279,7 +279,7 @@ namespace {
         EXPECT_EQ(applyPlan("", plan), after);
     }
 
-    TEST(ImportPlan, RepeatedDescriptionsAndCancel)
+    TEST(PageImportPlan, RepeatedDescriptionsAndCancel)
     {
         const ImportTarget target { "Game", "", "SLUS-00000" };
         const std::vector<PageCheat> cheats
@@ -290,13 +290,13 @@ namespace {
         EXPECT_TRUE(planImport({ "", "", "" }, cheats).writes.empty());
     }
 
-    TEST(ImportPlan, ADescriptionOverALineEndIsNamedByItsOneLineForm)
+    TEST(PageImportPlan, ADescriptionOverALineEndIsNamedByItsOneLineForm)
     {
         // A category typed with a line break holds a CR LF, which the record writes as a blank. (The
         // page's own line ends never reach a cell: every LF ends a line.)
         const std::string page = "<TD>Foo Bar</TD><TD>80000000 0000</TD>\r\n";
         const ImportTarget target { "Game", "Top\r\n\\", "SLUS-00000" };
-        const ImportPlan plan = planImport(target, scanPage(page, target));
+        const PageImportPlan plan = planImport(target, scanPage(page, target));
         const std::vector<CheatWrite> expected = { { "Top \\Foo Bar", "\"Top \\Foo Bar\r\n80000000 0000\r\n" } };
         EXPECT_EQ(plan.writes, expected);
         // Imported again, the cheat is replaced, not added a second time.
@@ -304,7 +304,7 @@ namespace {
         EXPECT_EQ(applyPlan(once, plan), once);
     }
 
-    TEST(ImportPlan, DialogIdChecks)
+    TEST(PageImportPlan, DialogIdChecks)
     {
         struct Case {
             const char* id;
