@@ -63,6 +63,10 @@ public:
     bool empty() const { return splices_.empty(); }
     // A header line came or went, so the game list must be read again after undo and redo.
     bool changesGameList() const { return changesGameList_; }
+    // The games whose blocks the step replaced, as they were before it and after it, each key once:
+    // the edit's own game, the games of an import, and a neighbour whose header line came or went.
+    // Read from the step's own bytes, so it costs in proportion to the step.
+    std::vector<std::string> touchedKeys() const;
 
     // The step as bytes and back, for a journal that outlives the editor (EditJournal.cpp). A
     // decoded step is checked for its shape only: undo and redo refuse one that does not fit.
