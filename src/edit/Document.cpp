@@ -941,6 +941,17 @@ std::size_t Document::size() const
     return total;
 }
 
+std::string Document::writtenText() const
+{
+    std::string text;
+    text.reserve(size());
+    writeTo([&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
+}
+
 std::string Document::flatText() const
 {
     Database db;

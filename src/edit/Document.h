@@ -181,6 +181,9 @@ public:
     // Hands the whole text to the sink in file order, piece by piece, without building a second
     // copy of it. False when the sink refused a piece.
     bool writeTo(const ByteSink& sink) const;
+    // The same as one string, for what needs the whole text at once (a journal's first record,
+    // tests); a save streams it instead.
+    std::string writtenText() const;
     std::size_t size() const;
 
     // The whole text as one string, with the working copy stored in its place when it changed.

@@ -15,17 +15,6 @@
 
 namespace zam::testing_support {
 
-// The document's whole text as a save would write it.
-inline std::string writtenText(const Document& doc)
-{
-    std::string text;
-    doc.writeTo([&text](std::string_view piece) {
-        text.append(piece);
-        return true;
-    });
-    return text;
-}
-
 class EditWalk {
 public:
     struct Step {

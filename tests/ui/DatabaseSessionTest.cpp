@@ -44,16 +44,7 @@ struct Fixture {
     }
     QString folder() const { return dir.filePath(QStringLiteral("recovery")); }
 
-    // The text as a save would write it.
-    std::string text() const
-    {
-        std::string out;
-        session.document().writeTo([&out](std::string_view piece) {
-            out.append(piece);
-            return true;
-        });
-        return out;
-    }
+    std::string text() const { return session.document().writtenText(); }
     // What the next start would offer for the database at `at`.
     std::optional<std::string> offered(const QString& at)
     {

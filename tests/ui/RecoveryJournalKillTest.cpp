@@ -22,7 +22,6 @@
 using zam::FileStamp;
 using zam::RecoveryJournal;
 using zam::testing_support::EditWalk;
-using zam::testing_support::writtenText;
 
 namespace {
 
@@ -35,7 +34,7 @@ std::vector<std::pair<std::size_t, std::size_t>> statesUpTo(const std::string& l
     EditWalk walk(doc, seed);
     std::vector<std::pair<std::size_t, std::size_t>> states;
     for (long n = 0;; ++n) {
-        const std::string text = writtenText(doc);
+        const std::string text = doc.writtenText();
         states.emplace_back(text.size(), std::hash<std::string> {}(text));
         if (n == steps)
             return states;

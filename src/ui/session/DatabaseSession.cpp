@@ -17,21 +17,6 @@
 
 namespace zam::ui {
 
-namespace {
-
-    std::string writtenText(const Document& document)
-    {
-        std::string text;
-        text.reserve(document.size());
-        document.writeTo([&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        });
-        return text;
-    }
-
-} // namespace
-
 DatabaseSession::DatabaseSession(QObject* parent, QString recoveryFolder)
     : QObject(parent)
     , m_undo(new QUndoStack(this))
@@ -172,7 +157,7 @@ void DatabaseSession::replayStep(const GameEdit& edit, bool forward)
                         m_undo->resetClean();
                 }
                 if (modified)
-                    m_journal->start(m_path, m_stamp, writtenText(m_document));
+                    m_journal->start(m_path, m_stamp, m_document.writtenText());
                 m_document.setModified(modified);
             },
             Qt::QueuedConnection);
