@@ -102,7 +102,8 @@ public:
     bool modified() const;
     // After a successful save.
     void markSaved();
-    // The window decides the flag from its undo stack: undoing back to the saved state clears it.
+    // The session decides the flag from its undo stack, the one judge of unsaved changes: undoing
+    // back to the saved state clears it, and an edit that changed nothing leaves it as it was.
     void setModified(bool modified);
 
     // --- The game list ---------------------------------------------------------------------
