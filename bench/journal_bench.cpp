@@ -1,11 +1,13 @@
 // The recovery journal at 100,000 games (about 69 MB): what one Update adds to the journal,
 // beside a raw append and sync of the same bytes, and beside the whole-file recovery copy that a
-// journal makes unnecessary.
+// journal makes unnecessary; and how long the window's thread waits for an Update made through
+// the session, whose journal writes on a thread of its own.
 #include "BigDatabase.h"
 #include "edit/Document.h"
 #include "edit/EditJournal.h"
 #include "files/FileStamp.h"
 #include "files/RecoveryFile.h"
+#include "session/DatabaseSession.h"
 #include "session/RecoveryJournal.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +80,35 @@ void BM_JournalAppendAfterUpdate(benchmark::State& state)
     journal.discard();
 }
 BENCHMARK(BM_JournalAppendAfterUpdate)->Unit(benchmark::kMicrosecond);
+
+// The window's thread during an Update through the session: the edit, the undo step and the
+// journal's record handed to its thread. The sync happens there while the window goes on; each
+// iteration waits for it outside the timing, as a user's next click comes long after.
+void BM_SessionUpdateStall(benchmark::State& state)
+{
+    Session* s = session(state);
+    if (!s)
+        return;
+    zam::ui::DatabaseSession session(nullptr, s->folder.path());
+    session.load(bigText(), s->database, zam::FileStamp::ofContent(s->database, bigText()), false);
+    bool flip = false;
+    for (auto _ : state) {
+        {
+            const zam::ui::DatabaseSession::EditStep step(session, QStringLiteral("Update 'Bench'"), s->key);
+            session.document().writeCheat(
+                s->key, "Bench", flip ? "\"Bench\r\n.a\r\n80000000 0001\r\n" : "\"Bench\r\n80000000 0001\r\n");
+        }
+        flip = !flip;
+        state.PauseTiming();
+        if (!session.flushRecovery()) {
+            state.SkipWithError("the journal could not be written");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    session.discardRecovery();
+}
+BENCHMARK(BM_SessionUpdateStall)->Unit(benchmark::kMicrosecond);
 
 // The floor under the journal: the same bytes appended to a file and synced, nothing else.
 void BM_RawAppendAndSync(benchmark::State& state)

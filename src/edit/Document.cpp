@@ -912,6 +912,23 @@ GameEdit Document::finishEdit()
     return edit;
 }
 
+std::vector<std::string> GameEdit::touchedKeys() const
+{
+    std::vector<std::string> keys;
+    const auto add = [&keys](std::string key) {
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    };
+    add(key_);
+    for (const Splice& splice : splices_)
+        for (const std::string_view text : { std::string_view(splice.before), std::string_view(splice.after) })
+            for (const std::string_view header : headerLines(text)) {
+                const GameHeader split = splitGameKey(header.substr(1));
+                add(makeGameKey(split.title, split.id));
+            }
+    return keys;
+}
+
 bool Document::undo(const GameEdit& edit)
 {
     return d->replayEdit(edit.splices_, edit.key_, false);
@@ -958,6 +975,17 @@ std::size_t Document::size() const
     std::size_t total = 0;
     d->forEachPiece([&total](std::string_view piece) { total += piece.size(); });
     return total;
+}
+
+std::string Document::writtenText() const
+{
+    std::string text;
+    text.reserve(size());
+    writeTo([&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
 }
 
 std::string Document::flatText() const

@@ -63,6 +63,10 @@ public:
     bool empty() const { return splices_.empty(); }
     // A header line came or went, so the game list must be read again after undo and redo.
     bool changesGameList() const { return changesGameList_; }
+    // The games whose blocks the step replaced, as they were before it and after it, each key once:
+    // the edit's own game, the games of an import, and a neighbour whose header line came or went.
+    // Read from the step's own bytes, so it costs in proportion to the step.
+    std::vector<std::string> touchedKeys() const;
 
     // The step as bytes and back, for a journal that outlives the editor (EditJournal.cpp). A
     // decoded step is checked for its shape only: undo and redo refuse one that does not fit.
@@ -98,7 +102,8 @@ public:
     bool modified() const;
     // After a successful save.
     void markSaved();
-    // The window decides the flag from its undo stack: undoing back to the saved state clears it.
+    // The session decides the flag from its undo stack, the one judge of unsaved changes: undoing
+    // back to the saved state clears it, and an edit that changed nothing leaves it as it was.
     void setModified(bool modified);
 
     // --- The game list ---------------------------------------------------------------------
@@ -177,6 +182,9 @@ public:
     // Hands the whole text to the sink in file order, piece by piece, without building a second
     // copy of it. False when the sink refused a piece.
     bool writeTo(const ByteSink& sink) const;
+    // The same as one string, for what needs the whole text at once (a journal's first record,
+    // tests); a save streams it instead.
+    std::string writtenText() const;
     std::size_t size() const;
 
     // The whole text as one string, with the working copy stored in its place when it changed.

@@ -115,17 +115,6 @@ namespace {
         return record;
     }
 
-    std::string writtenText(const Document& doc)
-    {
-        std::string text;
-        text.reserve(doc.size());
-        doc.writeTo([&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        });
-        return text;
-    }
-
 } // namespace
 
 std::string GameEdit::encode() const
@@ -277,7 +266,7 @@ EditJournal::Replay EditJournal::replay(std::string_view journal, std::string fi
     }
     if (!loaded)
         doc.load(std::move(fileBytes));
-    replay.text = writtenText(doc);
+    replay.text = doc.writtenText();
     return replay;
 }
 

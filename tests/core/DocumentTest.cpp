@@ -574,16 +574,6 @@ namespace {
 
     // --- Undo and redo --------------------------------------------------------------------------
 
-    std::string written(const Document& doc)
-    {
-        std::string text;
-        doc.writeTo([&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        });
-        return text;
-    }
-
     // The operations of the walks and fixtures on the document alone.
     void applyTo(Document& doc, const Op& op)
     {
@@ -676,7 +666,7 @@ namespace {
     private:
         std::string snapshot() const
         {
-            const std::string text = written(doc_);
+            const std::string text = doc_.writtenText();
             if (!digest_)
                 return text;
             return std::to_string(text.size()) + ":" + std::to_string(std::hash<std::string> {}(text));
@@ -714,11 +704,11 @@ namespace {
     void expectRoundTrip(Document& doc, UndoHistory& history, const std::string& loaded)
     {
         history.redoAll();
-        const std::string edited = written(doc);
+        const std::string edited = doc.writtenText();
         history.undoAll();
-        ASSERT_EQ(written(doc), loaded);
+        ASSERT_EQ(doc.writtenText(), loaded);
         history.redoAll();
-        ASSERT_EQ(written(doc), edited);
+        ASSERT_EQ(doc.writtenText(), edited);
     }
 
     TEST(DocumentUndo, EachFixtureStepGoesBackAndForthExactly)
@@ -754,33 +744,38 @@ namespace {
             Change change;
             std::string before, after; // the descriptions of the cheat touched
             bool listChanges;
+            std::vector<std::string> touched; // the games whose blocks changed, in any order
         };
         const Step steps[] = {
             { "Update that renames", "A#1",
-                [](Document& doc) { doc.writeCheat("A#1", "a", "\"z\r\n80000000 0003\r\n"); }, "a", "z", false },
+                [](Document& doc) { doc.writeCheat("A#1", "a", "\"z\r\n80000000 0003\r\n"); }, "a", "z", false,
+                { "A#1" } },
             { "Add of a new cheat", "A#1", [](Document& doc) { doc.writeCheat("A#1", "new", "\"new\r\n"); }, "", "new",
-                false },
+                false, { "A#1" } },
             { "Add over a cheat of that name", "A#1",
-                [](Document& doc) { doc.writeCheat("A#1", "b", "\"b\r\n80000000 0009\r\n"); }, "b", "b", false },
+                [](Document& doc) { doc.writeCheat("A#1", "b", "\"b\r\n80000000 0009\r\n"); }, "b", "b", false,
+                { "A#1" } },
             { "a joker command", "B#2", [](Document& doc) { doc.writeCheat("B#2", "c", "\247R Boost\r\n"); }, "c",
-                "Boost", false },
+                "Boost", false, { "B#2" } },
             { "Remove", "A#1",
                 [](Document& doc) {
                     doc.selectGame("A#1");
                     doc.removeCheat("A#1", "b");
                 },
-                "b", "", false },
+                "b", "", false, { "A#1" } },
             // The next header is swallowed as the record's own comes in: as many games, but not the same.
             { "a record holding a header in place of the next", "A#1",
-                [](Document& doc) { doc.writeCheat("A#1", "b", "\"x\r\n#C#3\r\n\"y"); }, "b", "x", true },
-            { "Delete Game", "A#1", [](Document& doc) { doc.deleteGame("A#1"); }, "", "", true },
-            { "a new game", "N#3", [](Document& doc) { doc.writeCheat("N#3", "x", "\"x\r\n"); }, "", "x", true },
+                [](Document& doc) { doc.writeCheat("A#1", "b", "\"x\r\n#C#3\r\n\"y"); }, "b", "x", true,
+                { "A#1", "B#2", "C#3" } },
+            { "Delete Game", "A#1", [](Document& doc) { doc.deleteGame("A#1"); }, "", "", true, { "A#1" } },
+            { "a new game", "N#3", [](Document& doc) { doc.writeCheat("N#3", "x", "\"x\r\n"); }, "", "x", true,
+                { "N#3" } },
             { "an import names its last cheat", "B#2",
                 [](Document& doc) {
                     for (const char* record : { "\"i0\r\n", "\"i1\r\n", "\"i2\r\n" })
                         doc.writeCheat("B#2", "c", record);
                 },
-                "", "i2", false },
+                "", "i2", false, { "B#2" } },
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
@@ -801,17 +796,20 @@ namespace {
             EXPECT_EQ(edit.descriptionBefore(), step.before);
             EXPECT_EQ(edit.descriptionAfter(), step.after);
             EXPECT_EQ(edit.changesGameList(), step.listChanges);
-            const std::string after = written(doc);
+            std::vector<std::string> touched = edit.touchedKeys();
+            std::sort(touched.begin(), touched.end());
+            EXPECT_EQ(touched, step.touched);
+            const std::string after = doc.writtenText();
 
             // The window has moved on to another game; undo and redo select the edit's game.
             selectOther();
             ASSERT_TRUE(doc.undo(edit));
-            EXPECT_EQ(written(doc), text);
+            EXPECT_EQ(doc.writtenText(), text);
             EXPECT_EQ(doc.currentKey(), step.key);
             EXPECT_EQ(doc.decodeCheat(step.before).recordFound, !step.before.empty());
             selectOther();
             ASSERT_TRUE(doc.redo(edit));
-            EXPECT_EQ(written(doc), after);
+            EXPECT_EQ(doc.writtenText(), after);
             EXPECT_EQ(doc.currentKey(), step.key);
             EXPECT_EQ(doc.decodeCheat(step.after).recordFound, !step.after.empty());
         }
@@ -845,13 +843,13 @@ namespace {
             const GameEdit edit = doc.finishEdit();
             doc.prepareSave();
             doc.markSaved();
-            const std::string saved = written(doc);
+            const std::string saved = doc.writtenText();
             std::string ended = tc.input;
             ensureEndLine(ended);
             ASSERT_TRUE(doc.undo(edit));
-            EXPECT_EQ(written(doc), ended);
+            EXPECT_EQ(doc.writtenText(), ended);
             ASSERT_TRUE(doc.redo(edit));
-            EXPECT_EQ(written(doc), saved);
+            EXPECT_EQ(doc.writtenText(), saved);
         }
     }
 
@@ -890,9 +888,9 @@ namespace {
             tc.step(doc);
             const GameEdit edit = doc.finishEdit();
             tc.outside(doc);
-            const std::string changed = written(doc);
+            const std::string changed = doc.writtenText();
             EXPECT_FALSE(doc.undo(edit));
-            EXPECT_EQ(written(doc), changed);
+            EXPECT_EQ(doc.writtenText(), changed);
             expectSameFinds(doc, FlatModel(changed));
         }
     }

@@ -16,7 +16,6 @@ namespace zam {
 namespace {
 
     using testing_support::EditWalk;
-    using testing_support::writtenText;
     using Status = EditJournal::Replay::Status;
 
     std::string readFile(const std::string& path)
@@ -45,11 +44,11 @@ namespace {
         for (int k = 0; k < steps; ++k) {
             const EditWalk::Step step = walk.next();
             out.journal += EditJournal::step(step.edit, step.forward, 1001 + k);
-            out.states.push_back(keepStates ? writtenText(doc) : std::string());
+            out.states.push_back(keepStates ? doc.writtenText() : std::string());
             out.ends.push_back(out.journal.size());
         }
         if (!keepStates)
-            out.states.back() = writtenText(doc);
+            out.states.back() = doc.writtenText();
         return out;
     }
 
@@ -208,7 +207,7 @@ namespace {
         replay = EditJournal::replay(journal, sample());
         EXPECT_EQ(replay.status, Status::Complete);
         EXPECT_EQ(replay.steps, 20u);
-        EXPECT_EQ(replay.text, writtenText(doc));
+        EXPECT_EQ(replay.text, doc.writtenText());
     }
 
 } // namespace

@@ -7,22 +7,13 @@
 #include "edit/Document.h"
 
 #include <cstddef>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zam::testing_support {
-
-// The document's whole text as a save would write it.
-inline std::string writtenText(const Document& doc)
-{
-    std::string text;
-    doc.writeTo([&text](std::string_view piece) {
-        text.append(piece);
-        return true;
-    });
-    return text;
-}
 
 class EditWalk {
 public:
@@ -32,8 +23,25 @@ public:
         bool clean; // the text is the loaded one again, as the undo stack's clean state says
     };
 
+    // How the walk makes and replays its steps: on the document itself, or through an owner of the
+    // document that keeps the steps (the window's session). `finish` answers the step made, empty
+    // when nothing changed.
+    struct Editing {
+        std::function<void(const std::string& key)> begin;
+        std::function<GameEdit()> finish;
+        std::function<void(const GameEdit& step, bool forward)> replay;
+    };
+
     EditWalk(Document& doc, unsigned seed)
+        : EditWalk(doc, seed,
+            { [&doc](const std::string& key) { doc.beginEdit(key); }, [&doc] { return doc.finishEdit(); },
+                [&doc](const GameEdit& step, bool forward) { forward ? doc.redo(step) : doc.undo(step); } })
+    {
+    }
+
+    EditWalk(Document& doc, unsigned seed, Editing editing)
         : doc_(doc)
+        , editing_(std::move(editing))
         , rng_(seed)
     {
         refreshKeys();
@@ -90,14 +98,14 @@ public:
             case 8:
                 if (done_ > 0) {
                     const GameEdit& step = steps_[--done_];
-                    doc_.undo(step);
+                    editing_.replay(step, false);
                     return replayed(step, false);
                 }
                 break;
             default:
                 if (done_ < steps_.size()) {
                     const GameEdit& step = steps_[done_++];
-                    doc_.redo(step);
+                    editing_.replay(step, true);
                     return replayed(step, true);
                 }
                 break;
@@ -135,9 +143,9 @@ private:
 
     template <typename Change> bool edit(const std::string& key, Change change)
     {
-        doc_.beginEdit(key);
+        editing_.begin(key);
         change();
-        GameEdit step = doc_.finishEdit();
+        GameEdit step = editing_.finish();
         if (step.empty())
             return false;
         steps_.resize(done_);
@@ -156,6 +164,7 @@ private:
     }
 
     Document& doc_;
+    Editing editing_;
     std::mt19937 rng_;
     std::vector<std::string> keys_;
     std::vector<GameEdit> steps_;

@@ -20,7 +20,6 @@ using zam::EditJournal;
 using zam::FileStamp;
 using zam::RecoveryJournal;
 using zam::testing_support::EditWalk;
-using zam::testing_support::writtenText;
 
 namespace {
 
@@ -88,7 +87,7 @@ private slots:
         QString aside;
         const auto recovered = f.find(&aside);
         QVERIFY(recovered);
-        QVERIFY(recovered->bytes == writtenText(f.doc));
+        QVERIFY(recovered->bytes == f.doc.writtenText());
         QCOMPARE(recovered->steps, std::size_t(25));
         QVERIFY(qAbs(recovered->written.secsTo(QDateTime::currentDateTime())) < 60);
         QVERIFY(aside.isEmpty());
@@ -125,7 +124,7 @@ private slots:
             QVERIFY(journal.recordStep(step.edit, step.forward));
             QCOMPARE(QFileInfo(journal.path()).size(), before + qint64(record));
         }
-        QVERIFY(f.find()->bytes == writtenText(f.doc));
+        QVERIFY(f.find()->bytes == f.doc.writtenText());
     }
 
     void aJournalOfAFileChangedSinceIsKeptAsideAndNeverOffered()
@@ -174,7 +173,7 @@ private slots:
         for (int k = 0; k < 5; ++k) {
             const EditWalk::Step step = walk.next();
             QVERIFY(journal.recordStep(step.edit, step.forward));
-            states.push_back(writtenText(f.doc));
+            states.push_back(f.doc.writtenText());
             ends.push_back(QFileInfo(journal.path()).size());
         }
         const QByteArray whole = zamtest::readFile(journal.path());
@@ -224,7 +223,7 @@ private slots:
             const EditWalk::Step step = walk.next();
             QVERIFY(journal.recordStep(step.edit, step.forward));
         }
-        QVERIFY(f.find()->bytes == writtenText(f.doc));
+        QVERIFY(f.find()->bytes == f.doc.writtenText());
 
         QVERIFY(journal.discard());
         QVERIFY(!QFileInfo::exists(journal.path()) && !f.find());
@@ -276,7 +275,7 @@ private slots:
         EditWalk again(f.doc, 7);
         const EditWalk::Step step = again.next();
         QVERIFY(journal.recordStep(step.edit, step.forward));
-        QVERIFY(f.find()->bytes == writtenText(f.doc));
+        QVERIFY(f.find()->bytes == f.doc.writtenText());
     }
 
     void aJournalOfAnotherDatabaseIsLeftWhereItIs()

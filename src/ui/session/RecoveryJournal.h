@@ -5,8 +5,8 @@
 // the file at the next start, gives back exactly the text it had at its last whole step.
 #pragma once
 
-#include "FileStamp.h"
 #include "edit/Document.h"
+#include "files/FileStamp.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,13 +3,13 @@
 // the file by another program.
 #include "formZAMEditor.h"
 
-#include "EditCommands.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "edit/CheatRecord.h"
 #include "files/OutsideChange.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/EditCommands.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "store/LineEnds.h"

@@ -3,13 +3,13 @@
 // lets the user pick; the picked records go into the document as an Add would put them.
 #include "formZAMEditor.h"
 
-#include "EditCommands.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/formImportCheats.h"
 #include "files/DatabaseFile.h"
 #include "import/CheatExchange.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/EditCommands.h"
 #include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 

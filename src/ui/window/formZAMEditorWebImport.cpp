@@ -4,7 +4,6 @@
 // files' share a name, so the two stay in files of their own.)
 #include "formZAMEditor.h"
 
-#include "EditCommands.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/formImportHTML.h"
 #include "edit/CheatRecord.h"
@@ -12,6 +11,7 @@
 #include "import/PageScan.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/EditCommands.h"
 #include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "EditCommands.h"
+#include "session/EditCommands.h"
 
 namespace zam::ui {
 

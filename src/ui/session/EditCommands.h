@@ -30,6 +30,8 @@ public:
     void undo() override;
     void redo() override;
 
+    const GameEdit& edit() const { return m_edit; }
+
 private:
     GameEdit m_edit;
     Replay m_replay;

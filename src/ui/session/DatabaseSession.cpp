@@ -1,0 +1,231 @@
+#include "session/DatabaseSession.h"
+
+#include "files/RecoveryFile.h"
+#include "session/EditCommands.h"
+#include "session/JournalThread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QUndoStack>
+#include <QWidget>
+
+#include <utility>
+
+namespace zam::ui {
+
+DatabaseSession::DatabaseSession(QObject* parent, QString recoveryFolder)
+    : QObject(parent)
+    , m_undo(new QUndoStack(this))
+    , m_recoveryFolder(std::move(recoveryFolder))
+{
+    // The journal's thread tells its failures here, in the window's thread, through the event loop.
+    m_journal = std::make_unique<JournalThread>(m_recoveryFolder, [this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { emit recoveryFailed(text, false); }, Qt::QueuedConnection);
+    });
+    m_undo->setObjectName(QStringLiteral("undoStack"));
+    connect(m_undo, &QUndoStack::cleanChanged, this, &DatabaseSession::cleanChanged);
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_journal->waitUntilWritten(); });
+}
+
+DatabaseSession::~DatabaseSession()
+{
+    // The stack is a child and clears itself on the way out: that is no undo back to the file, and
+    // the journal of unsaved changes must stay.
+    disconnect(m_undo, nullptr, this, nullptr);
+    m_journal.reset();
+}
+
+bool DatabaseSession::isModified() const
+{
+    return !m_undo->isClean();
+}
+
+void DatabaseSession::load(std::string bytes, const QString& path, const FileStamp& stamp, bool unsaved)
+{
+    const bool wasModified = isModified();
+    const bool pathChanged = path != m_path;
+    std::optional<std::string> wholeText;
+    if (unsaved)
+        wholeText = bytes;
+    {
+        const QScopedValueRollback quiet(m_quietClean, true);
+        // The steps and the journal belong to the text that goes: kept, the journal could only offer
+        // back edits that the user dropped.
+        m_undo->clear();
+        m_journal->discard();
+        m_document.load(std::move(bytes));
+        m_path = path;
+        m_stamp = stamp;
+        // No step leads back to what the file holds: the stack is never clean until a save.
+        if (unsaved)
+            m_undo->resetClean();
+    }
+    m_journal->start(m_path, m_stamp, std::move(wholeText));
+    m_document.setModified(isModified());
+    if (pathChanged)
+        emit fileNameChanged(m_path);
+    if (isModified() != wasModified)
+        emit modifiedChanged(isModified());
+    emit loaded();
+}
+
+void DatabaseSession::saved(QString path, std::optional<FileStamp> stamp)
+{
+    const bool wasModified = isModified();
+    const QString previousPath = std::exchange(m_path, std::move(path));
+    // Hashed from the document that was just written, so that a large file is not read back.
+    m_stamp = stamp ? *stamp
+                    : FileStamp::ofPieces(m_path, [this](const ByteSink& sink) { return m_document.writeTo(sink); });
+    {
+        const QScopedValueRollback quiet(m_quietClean, true);
+        m_undo->setClean();
+    }
+    if (previousPath != m_path)
+        m_journal->removeJournalOf(previousPath);
+    // The next step starts a journal from the file as written.
+    m_journal->start(m_path, m_stamp);
+    m_document.setModified(false);
+    if (previousPath != m_path)
+        emit fileNameChanged(m_path);
+    if (wasModified)
+        emit modifiedChanged(false);
+}
+
+void DatabaseSession::discardRecovery()
+{
+    m_journal->discard();
+}
+
+void DatabaseSession::beginEdit(const QString& name, const std::string& key)
+{
+    if (m_editDepth++ > 0)
+        return;
+    m_editName = name;
+    m_document.beginEdit(key);
+}
+
+void DatabaseSession::endEdit()
+{
+    if (m_editDepth == 0 || --m_editDepth > 0)
+        return;
+    GameEdit edit = m_document.finishEdit();
+    if (edit.empty()) {
+        // Removing a cheat that is not there changes nothing, though the document counts it.
+        m_document.setModified(isModified());
+        return;
+    }
+    const TextChange change = changeOf(edit);
+    m_journal->recordStep(edit, true);
+    m_undo->push(new GameEditCommand(
+        m_editName, std::move(edit), [this](const GameEdit& step, bool forward) { replayStep(step, forward); }));
+    m_document.setModified(isModified());
+    emit textChanged(change);
+}
+
+DatabaseSession::EditStep::EditStep(DatabaseSession& session, const QString& name, const std::string& key)
+    : m_session(session)
+{
+    m_session.beginEdit(name, key);
+}
+
+DatabaseSession::EditStep::~EditStep()
+{
+    m_session.endEdit();
+}
+
+void DatabaseSession::replayStep(const GameEdit& edit, bool forward)
+{
+    if (!(forward ? m_document.redo(edit) : m_document.undo(edit))) {
+        // The text was changed outside the steps, so the older steps no longer fit it either. They
+        // go once the stack has finished with this one; the text stays unsaved if it was, and the
+        // journal, whose steps no longer lead to it, starts again from the whole text.
+        emit notice(QStringLiteral("This step no longer fits the database; the undo history was cleared."));
+        const bool modified = isModified();
+        QMetaObject::invokeMethod(
+            this,
+            [this, modified] {
+                {
+                    const QScopedValueRollback quiet(m_quietClean, true);
+                    m_undo->clear();
+                    if (modified)
+                        m_undo->resetClean();
+                }
+                if (modified)
+                    m_journal->start(m_path, m_stamp, m_document.writtenText());
+                m_document.setModified(modified);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_journal->recordStep(edit, forward);
+    emit textChanged(changeOf(edit));
+    emit stepReplayed(edit, forward);
+}
+
+void DatabaseSession::cleanChanged(bool clean)
+{
+    // Undone back to the file: kept, the journal would offer the undone edits at the next start.
+    if (clean)
+        m_journal->discard();
+    m_document.setModified(!clean);
+    if (!m_quietClean)
+        emit modifiedChanged(!clean);
+}
+
+TextChange DatabaseSession::changeOf(const GameEdit& edit) const
+{
+    return { edit.touchedKeys(), edit.changesGameList() };
+}
+
+void DatabaseSession::watchDialogsOver(QWidget* window)
+{
+    window->installEventFilter(this);
+}
+
+bool DatabaseSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        flushRecovery();
+    return QObject::eventFilter(watched, event);
+}
+
+bool DatabaseSession::flushRecovery()
+{
+    QString text;
+    if (m_journal->waitUntilWritten(&text))
+        return true;
+    emit recoveryFailed(text, true);
+    return false;
+}
+
+std::optional<DatabaseSession::Recovery> DatabaseSession::findRecovery(
+    const QString& path, QString* keptAsideNote, const QString& recoveryFolder)
+{
+    // The file is hashed only when a journal is there to be checked against it: a start-up without
+    // one reads the database once.
+    if (!QFileInfo::exists(RecoveryJournal::journalPath(path, recoveryFolder)))
+        return std::nullopt;
+    QString aside;
+    std::optional<RecoveryJournal::Recovered> found
+        = RecoveryJournal::find(path, FileStamp::take(path), &aside, recoveryFolder);
+    if (!aside.isEmpty() && keptAsideNote)
+        *keptAsideNote = recoveryKeptAsideText(QDir::toNativeSeparators(path), aside);
+    if (!found)
+        return std::nullopt;
+    return Recovery { std::move(found->bytes), found->written };
+}
+
+void DatabaseSession::removeRecovery(const QString& path, const QString& recoveryFolder)
+{
+    const QString journal = RecoveryJournal::journalPath(path, recoveryFolder);
+    if (!journal.isEmpty())
+        QFile::remove(journal);
+}
+
+} // namespace zam::ui
