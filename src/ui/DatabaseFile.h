@@ -1,26 +1,25 @@
-// Reading a database file whole, and saving one through a temporary file that replaces the old
-// file in one rename, so that a failed save never damages the file the user had.
+// Reading a database file whole, and saving one through the core's atomic writer (a temporary file
+// that replaces the old file in one rename), so that a failed save never damages the file the
+// user had.
 #pragma once
+
+#include "store/AtomicFile.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-
-class QSaveFile;
 
 namespace zam::ui {
 
 class DatabaseFile {
 public:
     // Receives the bytes to save piece by piece; answers false to stop.
-    using Sink = std::function<bool(std::string_view piece)>;
+    using Sink = ByteSink;
     // Hands the whole text to the sink in file order; false when the sink refused a piece.
-    using Pieces = std::function<bool(const Sink& sink)>;
-    // Writes one piece into the open file; a test can put one in that fails part-way.
-    using PieceWriter = std::function<bool(QSaveFile& file, std::string_view piece)>;
+    using Pieces = BytePieces;
+    // Writes one piece into the temporary file; a test can put one in that fails part-way.
+    using PieceWriter = zam::PieceWriter;
 
     struct SaveResult {
         bool saved = false;

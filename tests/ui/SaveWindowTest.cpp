@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 using namespace zamtest;
 
@@ -92,9 +91,9 @@ QString describe(const std::vector<ModalWatch::Seen>& seen)
 }
 
 // A write that stops half-way through the text, as a full disk would.
-bool writeHalfThenFail(QSaveFile& file, std::string_view piece)
+bool writeHalfThenFail(const zam::ByteSink& write, std::string_view piece)
 {
-    file.write(piece.data(), qint64(piece.size() / 2));
+    write(piece.substr(0, piece.size() / 2));
     return false;
 }
 
