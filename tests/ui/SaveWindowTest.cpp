@@ -240,7 +240,7 @@ void SaveWindowTest::saveAsCancelledWritesNothing()
     QCOMPARE(watch.seen().size(), std::size_t(1));
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Save Cheat Database"));
     QCOMPARE(readFile(e.path()), kTwoGames);
-    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files), QStringList { "codelist.inf" });
+    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("codelist.inf") });
     QCOMPARE(e.window->currentPath(), path);
     QVERIFY(e.window->isModified());
 }
@@ -330,7 +330,7 @@ void SaveWindowTest::writeFailingPartWayKeepsOldFile()
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Critical);
     QVERIFY(window.isModified());
     QCOMPARE(readFile(path), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "codelist.inf" });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("codelist.inf") });
 }
 
 // ---------------------------------------------------------------------------------------------
