@@ -221,7 +221,7 @@ void checkScan(std::string_view page, std::string_view category)
 
     const ImportTarget target { "Fuzz Game", std::string(category), "SLUS-00000" };
     const std::vector<PageCheat> typed = category.empty() ? cheats : scanPage(page, target);
-    const ImportPlan plan = planImport(target, typed);
+    const PageImportPlan plan = planImport(target, typed);
     FUZZ_CHECK(planImport({ "", std::string(category), "SLUS-00000" }, typed).writes.empty());
     FUZZ_CHECK(plan.key == "Fuzz Game#SLUS-00000");
     const std::size_t named = static_cast<std::size_t>(

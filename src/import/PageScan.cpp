@@ -232,9 +232,9 @@ std::vector<PageCheat> scanPage(std::string_view page, const ImportTarget& targe
     return cheats;
 }
 
-ImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& cheats)
+PageImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& cheats)
 {
-    ImportPlan plan;
+    PageImportPlan plan;
     if (target.gameTitle.empty())
         return plan;
     plan.key = makeGameKey(target.gameTitle, target.gameId);

@@ -45,7 +45,9 @@ struct CheatWrite {
     bool operator==(const CheatWrite&) const = default;
 };
 
-struct ImportPlan {
+// Named apart from the exchange's ImportPlan (CheatExchange.h): two classes of one name break the
+// one-definition rule, and the linker may then destroy the one with the other's code.
+struct PageImportPlan {
     std::string key; // the receiving game: title "#" id
     std::vector<CheatWrite> writes; // in the order they are to be written
 };
@@ -55,7 +57,7 @@ struct ImportPlan {
 // the game already holds is replaced where it stands. Cheats without a description are left out, and
 // a cancelled target (no title) writes nothing. A CR LF in a description becomes a blank, in the
 // record and in the name the write replaces.
-ImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& cheats);
+PageImportPlan planImport(const ImportTarget& target, const std::vector<PageCheat>& cheats);
 
 // The checks of the id typed in the import dialog, in the order they are made. The id is expected
 // trimmed; its letter case is kept.

@@ -91,7 +91,7 @@ void formZAMEditor::ImportHTML()
         // The busy pointer ends before the message, which waits for the user.
         zam::ui::BusyCursor busy;
         const zam::ImportTarget target { toBytes(dialog.GameTitle), toBytes(dialog.Category), toBytes(dialog.GameID) };
-        const zam::ImportPlan plan = zam::planImport(target, zam::scanPage(page, target));
+        const zam::PageImportPlan plan = zam::planImport(target, zam::scanPage(page, target));
         // The whole page is one step of the undo history.
         beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Import, QFileInfo(path).fileName()), plan.key);
         for (const zam::CheatWrite& write : plan.writes) {

@@ -232,7 +232,7 @@ namespace {
 
     // Writes the plan as the window does through the document: cut the old record, put the new one
     // where it stood or first under the header.
-    std::string applyPlan(std::string workingCopy, const ImportPlan& plan)
+    std::string applyPlan(std::string workingCopy, const PageImportPlan& plan)
     {
         for (const CheatWrite& write : plan.writes) {
             const Removal removal = removeCheatText(workingCopy, plan.key, write.description);
@@ -244,7 +244,7 @@ namespace {
     TEST(ImportPlan, WritesInPageOrderSoTheBlockHoldsThemReversed)
     {
         const ImportTarget target { "Example Racer", "", "SLUS-00000" };
-        const ImportPlan plan = planImport(target, scanPage(kImagePage, target));
+        const PageImportPlan plan = planImport(target, scanPage(kImagePage, target));
         EXPECT_EQ(plan.key, "Example Racer#SLUS-00000");
         const std::vector<CheatWrite> expected = {
             { "Infinite Health", "\"Infinite Health\r\n80012345 03E7\r\n" },
@@ -271,7 +271,7 @@ namespace {
     TEST(ImportPlan, NewGameWithACategory)
     {
         const ImportTarget target { "Selected Game", "Codes\\", "SLES-12345" };
-        const ImportPlan plan = planImport(target, scanPage(kFontPage, target));
+        const PageImportPlan plan = planImport(target, scanPage(kFontPage, target));
         const std::string after = crlf("#Selected Game#SLES-12345\n"
                                        "\"Codes\\Pok\xE9mon\n80010000 0001\n"
                                        "\"Codes\\Infinite Lives\n80010000 0009\n"
@@ -296,7 +296,7 @@ namespace {
         // page's own line ends never reach a cell: every LF ends a line.)
         const std::string page = "<TD>Foo Bar</TD><TD>80000000 0000</TD>\r\n";
         const ImportTarget target { "Game", "Top\r\n\\", "SLUS-00000" };
-        const ImportPlan plan = planImport(target, scanPage(page, target));
+        const PageImportPlan plan = planImport(target, scanPage(page, target));
         const std::vector<CheatWrite> expected = { { "Top \\Foo Bar", "\"Top \\Foo Bar\r\n80000000 0000\r\n" } };
         EXPECT_EQ(plan.writes, expected);
         // Imported again, the cheat is replaced, not added a second time.
