@@ -8,15 +8,6 @@ namespace zam::ui {
 
 namespace {
 
-    std::filesystem::path pathOf(const QString& path)
-    {
-#if defined(_WIN32)
-        return std::filesystem::path(path.toStdWString());
-#else
-        return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-    }
-
     QString cannotReplace(const QString& path)
     {
         return QStringLiteral("Cannot replace ") + path;
@@ -28,6 +19,15 @@ namespace {
     }
 
 } // namespace
+
+std::filesystem::path DatabaseFile::fileSystemPath(const QString& path)
+{
+#if defined(_WIN32)
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 
 bool DatabaseFile::exists(const QString& path)
 {
@@ -81,7 +81,7 @@ DatabaseFile::SaveResult DatabaseFile::save(const QString& path, const Pieces& p
     const QFileInfo target(path);
     if (target.isDir())
         return { false, cannotReplace(path) };
-    switch (writeFileAtomically(pathOf(path), pieces, m_write).failed) {
+    switch (writeFileAtomically(fileSystemPath(path), pieces, m_write).failed) {
     case AtomicWrite::Step::None:
         return { true, {} };
     case AtomicWrite::Step::Open:

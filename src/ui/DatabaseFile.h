@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
         std::optional<std::string> bytes; // nothing when the file could not be read to its end
         QString reason; // why not, in the system's words ("Permission denied")
     };
+
+    // A path as the standard library's file functions (and the core's writer) take it.
+    static std::filesystem::path fileSystemPath(const QString& path);
 
     // A file exists and is longer than 0 bytes.
     static bool exists(const QString& path);

@@ -1,5 +1,6 @@
 #include "session/RecoveryJournal.h"
 
+#include "DatabaseFile.h"
 #include "edit/EditJournal.h"
 #include "store/AtomicFile.h"
 
@@ -43,15 +44,6 @@ namespace {
             return canonical;
         const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
         return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName());
-    }
-
-    std::filesystem::path journalFile(const QString& path)
-    {
-#if defined(Q_OS_WIN)
-        return std::filesystem::path(path.toStdWString());
-#else
-        return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
     }
 
     QString canonicalFolder(const QString& folder)
@@ -237,7 +229,7 @@ bool RecoveryJournal::create(std::string_view firstRecordHead, std::string_view 
     // The start and the first record appear together or not at all, so that a journal on disk
     // always names its database and holds at least one record.
     const std::string start = EditJournal::start({ m_databasePath.toStdString(), m_stampText }, now());
-    const AtomicWrite written = writeFileAtomically(journalFile(m_journalPath),
+    const AtomicWrite written = writeFileAtomically(ui::DatabaseFile::fileSystemPath(m_journalPath),
         [&](const ByteSink& sink) { return sink(start) && sink(firstRecordHead) && sink(firstRecordPayload); });
     if (!written.written())
         return fail(QString::fromStdString(written.message()));
