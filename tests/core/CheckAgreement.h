@@ -23,6 +23,23 @@ namespace zam::test_support {
 // that the window cannot select).
 using EntryFindings = std::multiset<std::tuple<std::string, std::string, std::string, std::string>>;
 
+// What a code box holds once the window has shown these lines: the box breaks the line at a lone CR
+// or LF as at CR LF.
+inline std::string shownInBox(std::string_view lines)
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != '\r' && lines[i] != '\n') {
+            out.push_back(lines[i]);
+            continue;
+        }
+        if (lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n')
+            ++i;
+        out.append("\r\n");
+    }
+    return out;
+}
+
 inline EntryFindings entryProblemsByDecoding(std::string_view input)
 {
     EntryFindings expected;
@@ -49,8 +66,9 @@ inline EntryFindings entryProblemsByDecoding(std::string_view input)
             if (!seen.insert(entry.description).second)
                 continue;
             const DecodedCheat cheat = decodeCheat(block, key, entry.description);
-            EntryFields fields { cheat.title, toUpperAscii(cheat.id), cheat.description, cheat.comment, cheat.codes,
-                cheat.extensions, cheat.kind != RecordKind::ExtensionList, cheat.kind };
+            EntryFields fields { cheat.title, toUpperAscii(cheat.id), cheat.description, cheat.comment,
+                shownInBox(cheat.codes), shownInBox(cheat.extensions), cheat.kind != RecordKind::ExtensionList,
+                cheat.kind };
             const EntryValidation result = validateCheat(fields);
             if (!cheat.recordFound && !trimBlanks(entry.description).empty())
                 expected.emplace(cheat.title, cheat.id, entry.description, "cannot be selected");
