@@ -1,5 +1,6 @@
 // Speed of the scans that run on every click, over the real cheat list and a synthetic
 // 100,000-game text.
+#include "FlatModel.h"
 #include "browse/CheatList.h"
 #include "browse/GameList.h"
 #include "store/DatabaseText.h"

@@ -3,6 +3,7 @@
 // a raw read of the file and a scan of its lines; "peak/file" is the most memory held while
 // loading, over the file size.
 #include "BigDatabase.h"
+#include "FlatModel.h"
 #include "browse/CheatList.h"
 #include "browse/GameList.h"
 #include "edit/Document.h"

@@ -1,6 +1,7 @@
 // The database text under arbitrary bytes: the line scan, the game list, finding a game, taking
 // and storing its block, the block bounds by which a game is deleted, adding a game and the end
 // line, each checked against a plain reading of the same bytes that follows the format's rules.
+#include "FlatModel.h"
 #include "FuzzCheck.h"
 
 #include "browse/CheatList.h"

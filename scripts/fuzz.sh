@@ -3,14 +3,14 @@
 #
 #   scripts/fuzz.sh TARGET [SECONDS] [extra libFuzzer options]
 #
-# TARGET is database_text, record, entry or html; SECONDS defaults to 600. New inputs go to
+# TARGET is database_text, record, entry, html or check; SECONDS defaults to 600. New inputs go to
 # build/fuzz/corpus/TARGET, the seeds come from build/fuzz/fuzz/seeds/TARGET and fuzz/seeds/TARGET, and
 # a crash is saved in fuzz/regressions/TARGET, where the replay of ./test keeps trying it until it is
 # fixed. A target with a dictionary of its own (fuzz/TARGET.dict) uses it instead of fuzz/zam.dict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?usage: scripts/fuzz.sh database_text|record|entry|html [seconds] [libFuzzer options]}
+target=${1:?usage: scripts/fuzz.sh database_text|record|entry|html|check [seconds] [libFuzzer options]}
 seconds=${2:-600}
 shift $(( $# >= 2 ? 2 : 1 ))
 
@@ -24,7 +24,10 @@ cmake --build build/fuzz --target "zam_fuzz_${target}" zam_fuzz_seeds >/dev/null
 mkdir -p "build/fuzz/corpus/${target}" "fuzz/regressions/${target}"
 dict=fuzz/zam.dict
 [ -f "fuzz/${target}.dict" ] && dict="fuzz/${target}.dict"
-seeds=("build/fuzz/fuzz/seeds/${target}")
+seed_name=${target}
+# The whole-file check starts from the same whole texts as the text fuzzer.
+[ "${target}" = check ] && seed_name=database_text
+seeds=("build/fuzz/fuzz/seeds/${seed_name}")
 [ -d "fuzz/seeds/${target}" ] && seeds+=("fuzz/seeds/${target}")
 exec "build/fuzz/fuzz/zam_fuzz_${target}" \
     -dict="${dict}" -max_total_time="${seconds}" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \

@@ -46,44 +46,4 @@ std::string cheatsListedTooltip(std::size_t count)
     return counted(count, "cheat") + " listed";
 }
 
-bool storeGameBlock(Database& db)
-{
-    if (db.currentKey.empty() || !db.modified || db.workingCopy.empty())
-        return false;
-    const auto block = findGameBlock(db.text, db.currentKey);
-    if (!block) {
-        insertNewGame(db.text, db.workingCopy);
-        return true;
-    }
-    if (std::string_view(db.text).substr(block->begin, block->size()) == db.workingCopy)
-        return false;
-    db.text.replace(block->begin, block->size(), db.workingCopy);
-    db.modified = true;
-    return true;
-}
-
-bool takeGameBlock(Database& db, std::string_view key)
-{
-    db.currentKey = key;
-    const auto block = findGameBlock(db.text, key);
-    if (!block) {
-        std::string header;
-        header.push_back(format::kHeader);
-        header.append(key).append(format::kCrLf);
-        insertNewGame(db.text, header);
-        db.workingCopy.clear();
-        db.modified = true;
-        return false;
-    }
-    db.workingCopy.assign(db.text, block->begin, block->size());
-    return true;
-}
-
-void replaceText(Database& db, std::string text)
-{
-    db.text = std::move(text);
-    db.workingCopy.clear();
-    db.currentKey.clear();
-}
-
 } // namespace zam

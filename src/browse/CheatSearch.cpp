@@ -7,36 +7,8 @@
 namespace zam {
 
 CheatSearch::CheatSearch(std::string_view text)
-    : needle_(toLowerAscii(text))
+    : finder_(text)
 {
-    const std::size_t m = needle_.size();
-    skip_.fill(m);
-    for (std::size_t i = 0; i + 1 < m; ++i) {
-        const char c = needle_[i];
-        skip_[static_cast<unsigned char>(c)] = m - 1 - i;
-        skip_[static_cast<unsigned char>(asciiUpper(c))] = m - 1 - i;
-    }
-}
-
-// Horspool's search with both letter cases in its skip table.
-bool CheatSearch::occursIn(std::string_view text) const
-{
-    const std::size_t m = needle_.size();
-    if (m == 0 || text.size() < m)
-        return false;
-    const char* data = text.data();
-    for (std::size_t pos = 0; pos + m <= text.size();) {
-        const char last = data[pos + m - 1];
-        if (asciiLower(last) == needle_[m - 1]) {
-            std::size_t j = m - 1;
-            while (j > 0 && asciiLower(data[pos + j - 1]) == needle_[j - 1])
-                --j;
-            if (j == 0)
-                return true;
-        }
-        pos += skip_[static_cast<unsigned char>(last)];
-    }
-    return false;
 }
 
 void CheatSearch::searchBlock(std::string_view block, std::vector<CheatMatch>& out) const

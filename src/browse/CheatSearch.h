@@ -2,7 +2,8 @@
 // description, comment or code lines, in any letter case.
 #pragma once
 
-#include <array>
+#include "store/TextSearch.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,16 +24,15 @@ class CheatSearch {
 public:
     explicit CheatSearch(std::string_view text);
 
-    bool empty() const { return needle_.empty(); }
+    bool empty() const { return finder_.empty(); }
 
     // Appends the matching records of a game block (header line first) in text order.
     void searchBlock(std::string_view block, std::vector<CheatMatch>& out) const;
 
 private:
-    bool occursIn(std::string_view text) const;
+    bool occursIn(std::string_view text) const { return finder_.occursIn(text); }
 
-    std::string needle_; // in small letters
-    std::array<std::size_t, 256> skip_ {};
+    NoCaseFinder finder_;
 };
 
 } // namespace zam

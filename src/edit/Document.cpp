@@ -7,6 +7,7 @@
 #include "store/Bytes.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
+#include "store/OpenAddressing.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,10 @@
 #include <iterator>
 #include <optional>
 #include <utility>
+
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
 
 namespace zam {
 
@@ -55,8 +60,7 @@ namespace {
     };
 
     // From a header line's key to the first game in file order with that header, and how many games
-    // share it. Open addressing in one array: a load fills it without an allocation per game, and a
-    // lookup reads one run of slots instead of a chain of nodes spread over the heap.
+    // share it, in an open-addressing table: a load fills it without an allocation per game.
     class GameIndex {
     public:
         struct Entry {
@@ -67,9 +71,7 @@ namespace {
 
         void reserve(std::size_t games)
         {
-            std::size_t capacity = 16;
-            while (capacity < games * 2)
-                capacity *= 2;
+            const std::size_t capacity = probing::capacityFor(games);
             if (capacity > slots_.size())
                 rehash(capacity);
         }
@@ -79,14 +81,8 @@ namespace {
         {
             if (slots_.empty())
                 return nullptr;
-            const std::uint32_t hash = hashOf(key);
-            for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-                const Entry& slot = slots_[i];
-                if (!slot.first)
-                    return nullptr;
-                if (slot.hash == hash && slot.first->key() == key)
-                    return &slot;
-            }
+            const Entry& slot = slots_[slotOf(key, hashOf(key))];
+            return slot.first ? &slot : nullptr;
         }
 
         // The entry of the game's key; a new one (count 0, first the game) when there was none.
@@ -94,57 +90,61 @@ namespace {
         Entry& insert(Game* game, std::uint32_t hash)
         {
             reserve(used_ + 1);
-            const std::string_view key = game->key();
-            for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-                Entry& slot = slots_[i];
-                if (!slot.first) {
-                    ++used_;
-                    slot = { game, hash, 0 };
-                    return slot;
-                }
-                if (slot.hash == hash && slot.first->key() == key)
-                    return slot;
+            Entry& slot = slots_[slotOf(game->key(), hash)];
+            if (!slot.first) {
+                ++used_;
+                slot = { game, hash, 0 };
             }
+            return slot;
         }
 
-        // Frees the slot and moves up the entries after it that probing would no longer reach.
         void erase(Entry& entry)
         {
-            std::size_t hole = std::size_t(&entry - slots_.data());
-            for (std::size_t i = (hole + 1) & mask(); slots_[i].first; i = (i + 1) & mask()) {
-                const std::size_t home = slots_[i].hash & mask();
-                // The entry stays when its home lies cyclically in (hole, i].
-                const bool stays = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
-                if (!stays) {
-                    slots_[hole] = slots_[i];
-                    hole = i;
-                }
-            }
-            slots_[hole] = {};
+            probing::eraseSlot(slots_, std::size_t(&entry - slots_.data()), Entry {}, isFree, hashOfEntry);
             --used_;
         }
 
         // Filling the index of a whole file costs a cache miss per game unless each slot is asked
         // for a few games ahead of its insert.
-        void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask()]); }
+        void prefetch(std::uint32_t hash) const
+        {
+#if defined(__GNUC__) || defined(__clang__)
+            __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+            _mm_prefetch(reinterpret_cast<const char*>(&slots_[hash & (slots_.size() - 1)]), _MM_HINT_T0);
+#else
+            static_cast<void>(hash); // only a hint: without one the fill is slower, not wrong
+#endif
+        }
 
-        static std::uint32_t hashOf(std::string_view key) { return std::uint32_t(std::hash<std::string_view> {}(key)); }
+        static std::uint32_t hashOf(std::string_view key)
+        {
+            return std::uint32_t(std::hash<std::string_view> {}(key));
+        }
 
     private:
-        std::size_t mask() const { return slots_.size() - 1; }
+        static bool isFree(const Entry& entry)
+        {
+            return !entry.first;
+        }
+        static std::uint32_t hashOfEntry(const Entry& entry)
+        {
+            return entry.hash;
+        }
+
+        std::size_t slotOf(std::string_view key, std::uint32_t hash) const
+        {
+            return probing::findSlot(
+                slots_, hash, isFree, [&](const Entry& slot) { return slot.hash == hash && slot.first->key() == key; });
+        }
 
         void rehash(std::size_t capacity)
         {
             std::vector<Entry> old(capacity);
             old.swap(slots_);
-            for (const Entry& entry : old) {
-                if (!entry.first)
-                    continue;
-                std::size_t i = entry.hash & mask();
-                while (slots_[i].first)
-                    i = (i + 1) & mask();
-                slots_[i] = entry;
-            }
+            for (const Entry& entry : old)
+                if (entry.first)
+                    slots_[probing::findSlot(slots_, entry.hash, isFree, [](const Entry&) { return false; })] = entry;
         }
 
         std::vector<Entry> slots_; // a power of two, at most half full
@@ -990,14 +990,18 @@ std::string Document::writtenText() const
 
 std::string Document::flatText() const
 {
-    Database db;
-    db.text.reserve(size());
-    d->forEachPiece([&db](std::string_view piece) { db.text.append(piece); });
-    db.workingCopy = d->workingCopy;
-    db.currentKey = d->currentKey;
-    db.modified = d->modified;
-    storeGameBlock(db);
-    return std::move(db.text);
+    // The working copy stands where store() would put it, without storing it.
+    const bool pending = !d->currentKey.empty() && d->modified && !d->workingCopy.empty();
+    const Game* current = pending ? d->find(d->currentKey) : nullptr;
+    std::string text;
+    text.reserve(size() + d->workingCopy.size());
+    text.append(d->lead.text());
+    for (const auto& game : d->games)
+        text.append(game.get() == current ? std::string_view(d->workingCopy) : game->block.text())
+            .append(game->gap.text());
+    if (pending && !current)
+        zam::insertNewGame(text, d->workingCopy);
+    return text;
 }
 
 } // namespace zam

@@ -1,6 +1,6 @@
 #include "import/EntityDecode.h"
 
-#include "import/TextSearch.h"
+#include "store/TextSearch.h"
 
 #include <array>
 

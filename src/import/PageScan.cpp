@@ -3,10 +3,10 @@
 #include "edit/CheatRecord.h"
 #include "import/ClassPattern.h"
 #include "import/EntityDecode.h"
-#include "import/TextSearch.h"
 #include "store/Bytes.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
+#include "store/TextSearch.h"
 
 #include <optional>
 

@@ -45,7 +45,8 @@ struct CheatWrite {
     bool operator==(const CheatWrite&) const = default;
 };
 
-// What one saved page adds to one game (the cheat-file import has a plan of its own).
+// Named apart from the exchange's ImportPlan (CheatExchange.h): two classes of one name break the
+// one-definition rule, and the linker may then destroy the one with the other's code.
 struct PageImportPlan {
     std::string key; // the receiving game: title "#" id
     std::vector<CheatWrite> writes; // in the order they are to be written

@@ -35,15 +35,6 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-bool containsNoCase(std::string_view haystack, std::string_view needle)
-{
-    if (needle.empty())
-        return true;
-    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-        [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-    return it != haystack.end();
-}
-
 std::string counted(std::size_t count, std::string_view noun)
 {
     std::string text = std::to_string(count);

@@ -24,7 +24,6 @@ std::string toLowerAscii(std::string_view s);
 std::string_view trimBlanks(std::string_view s);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
-bool containsNoCase(std::string_view haystack, std::string_view needle);
 
 // A count and its noun, which takes an "s" unless the count is one: "1 game", "2 games".
 std::string counted(std::size_t count, std::string_view noun);

@@ -117,14 +117,6 @@ std::size_t gameBlockEnd(std::string_view text, std::size_t headerPos)
     return text.size();
 }
 
-std::optional<Span> findGameBlock(std::string_view text, std::string_view key)
-{
-    const std::size_t start = findGame(text, key);
-    if (start == npos)
-        return std::nullopt;
-    return Span { start, gameBlockEnd(text, start) };
-}
-
 std::size_t newGamePosition(std::string_view text)
 {
     std::size_t endLine = npos;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,15 +82,6 @@ std::size_t lineAfter(std::string_view text, std::size_t pos);
 // End of the game block whose header line starts at headerPos: the start of the next header
 // line or end line, or the end of the text.
 std::size_t gameBlockEnd(std::string_view text, std::size_t headerPos);
-
-struct Span {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t size() const { return end - begin; }
-};
-
-// The block of the game with this key, if the game is in the text.
-std::optional<Span> findGameBlock(std::string_view text, std::string_view key);
 
 // Where a new game's header line goes: before the first header line, so that lines above it stay
 // outside every block; with no header, before the end line; otherwise at the end of the text.

@@ -1,6 +1,7 @@
 // Adding to and switching with the favourites file.
 #include "store/Favorites.h"
 
+#include "store/AtomicFile.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 
@@ -53,18 +54,6 @@ namespace {
         return bytes;
     }
 
-    // A link is followed, so that the file it points at gets the new content and the link stays.
-    fs::path writeTarget(const fs::path& path)
-    {
-        std::error_code error;
-        if (fs::is_symlink(path, error)) {
-            fs::path target = fs::canonical(path, error);
-            if (!error)
-                return target;
-        }
-        return path;
-    }
-
     bool writeFile(const fs::path& path, std::string_view first, std::string_view second, std::error_code& error)
     {
         errno = 0;
@@ -85,26 +74,13 @@ namespace {
         return true;
     }
 
-    // Writes the whole file through a temporary file beside it, renamed over the old one at the end.
-    // The suffix is the editor's own, so the temporary file never meets a file of the user's or the
-    // ".bak" of a switch.
+    // Through a temporary file beside it, renamed over the old one at the end.
     bool writeWhole(const fs::path& path, std::string_view first, std::string_view second, std::error_code& error)
     {
-        const fs::path target = writeTarget(path);
-        fs::path temporary = target;
-        temporary += ".zam-new";
-        if (!writeFile(temporary, first, second, error))
-            return false;
-        std::error_code ignored;
-        const auto status = fs::status(target, ignored);
-        if (fs::is_regular_file(status))
-            fs::permissions(temporary, status.permissions(), ignored);
-        fs::rename(temporary, target, error);
-        if (error) {
-            fs::remove(temporary, ignored);
-            return false;
-        }
-        return true;
+        const AtomicWrite written = writeFileAtomically(
+            path, [&](const ByteSink& sink) { return sink(first) && (second.empty() || sink(second)); });
+        error = written.error;
+        return written.written();
     }
 
     fs::path folderOf(const fs::path& path)

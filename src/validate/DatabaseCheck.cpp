@@ -13,6 +13,7 @@
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "store/LineEnds.h"
+#include "store/OpenAddressing.h"
 #include "store/Windows1252.h"
 #include "validate/ValidateEntry.h"
 
@@ -128,29 +129,17 @@ namespace {
         return mixed ^ (mixed >> 33);
     }
 
-    // A hash table of indexes into a caller's list, open addressing in a power of two of slots.
-    std::size_t slotsFor(std::size_t entries)
-    {
-        std::size_t capacity = 16;
-        while (capacity < 2 * entries)
-            capacity *= 2;
-        return capacity;
-    }
-
-    // The index of an entry already in the table that `equal` accepts; if there is none, `index`
-    // takes a slot and npos is returned.
+    // A hash table of indexes into a caller's list. The index of an entry already in the table that
+    // `equal` accepts; if there is none, `index` takes a slot and npos is returned.
     template <class Equal>
     std::size_t findOrInsert(std::vector<std::size_t>& slots, std::uint64_t hash, std::size_t index, Equal equal)
     {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            if (slots[slot] == npos) {
-                slots[slot] = index;
-                return npos;
-            }
-            if (equal(slots[slot]))
-                return slots[slot];
-        }
+        std::size_t& slot = slots[probing::findSlot(
+            slots, hash, [](std::size_t entry) { return entry == npos; }, equal)];
+        if (slot != npos)
+            return slot;
+        slot = index;
+        return npos;
     }
 
     // The opcode table as a test of two capital characters, without comparing strings.
@@ -545,7 +534,7 @@ namespace {
 
         // Each description goes into a small hash table; a record whose description is there
         // already repeats an earlier one.
-        slots_.assign(slotsFor(records_.size()), npos);
+        slots_.assign(probing::capacityFor(records_.size()), npos);
         again_.assign(records_.size(), static_cast<unsigned char>(irregular_));
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const Record& record = records_[i];
@@ -596,7 +585,7 @@ namespace {
 
     void Checker::checkDuplicateGames()
     {
-        slots_.assign(slotsFor(headers_.size()), npos);
+        slots_.assign(probing::capacityFor(headers_.size()), npos);
         for (std::size_t i = 0; i < headers_.size(); ++i) {
             const HeaderSeen& header = headers_[i];
             const std::size_t first = findOrInsert(

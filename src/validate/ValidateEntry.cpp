@@ -3,6 +3,7 @@
 #include "store/Bytes.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
+#include "store/TextSearch.h"
 #include "validate/GameSharkCode.h"
 
 #include <algorithm>

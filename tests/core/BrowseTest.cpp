@@ -1,4 +1,5 @@
 // The game list, the cheat list and the working-copy cycle over the database text.
+#include "FlatModel.h"
 #include "browse/CheatList.h"
 #include "browse/GameList.h"
 #include "store/DatabaseText.h"

@@ -1,4 +1,6 @@
 #include "validate/DatabaseCheck.h"
+
+#include "CheckAgreement.h"
 #include "browse/CheatList.h"
 #include "edit/CheatRecord.h"
 #include "store/Bytes.h"
@@ -193,35 +195,8 @@ TEST(DatabaseCheck, RealListAgreesWithDecodingEveryRecord)
     const std::string text = readShared("real-codelist.inf");
     if (text.empty())
         GTEST_SKIP() << "real-codelist.inf is not there";
-    using Found = std::multiset<std::tuple<std::string, std::string, std::string, std::string>>;
-    Found expected, reported;
-    LineScanner lines(text);
-    while (lines.next()) {
-        if (!isHeaderLine(lines.line()))
-            continue;
-        const std::string_view block
-            = std::string_view(text).substr(lines.begin(), gameBlockEnd(text, lines.begin()) - lines.begin());
-        const std::string_view key = lines.line().substr(1);
-        std::set<std::string> seen;
-        for (const CheatEntry& entry : listCheats(block)) {
-            if (!seen.insert(entry.description).second)
-                continue;
-            const DecodedCheat cheat = decodeCheat(block, key, entry.description);
-            EntryFields fields { cheat.title, toUpperAscii(cheat.id), cheat.description, cheat.comment, cheat.codes,
-                cheat.extensions, cheat.kind != RecordKind::ExtensionList, cheat.kind };
-            const EntryValidation result = validateCheat(fields);
-            if (!cheat.recordFound && !trimBlanks(entry.description).empty())
-                expected.emplace(cheat.title, cheat.id, entry.description, "cannot be selected");
-            else if (!result.valid)
-                expected.emplace(
-                    cheat.title, cheat.id, entry.description, result.message.substr(0, result.message.find("\r\n")));
-        }
-    }
-    for (const CheckProblem& p : checkDatabase(text)) {
-        if (p.kind == ProblemKind::Entry)
-            reported.emplace(p.title, p.id, p.description,
-                p.message.starts_with("This cheat cannot be selected") ? "cannot be selected" : p.message);
-    }
+    const test_support::EntryFindings expected = test_support::entryProblemsByDecoding(text);
+    const test_support::EntryFindings reported = test_support::entryProblemsReported(checkDatabase(text));
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(reported, expected);
 }

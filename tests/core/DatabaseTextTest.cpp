@@ -1,5 +1,6 @@
 // The line scan, finding games, block bounds and the end line of the database text.
 #include "store/DatabaseText.h"
+#include "FlatModel.h"
 
 #include <gtest/gtest.h>
 

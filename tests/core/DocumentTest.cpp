@@ -1,6 +1,7 @@
 // The document against the flat text: every operation must leave the same text, working copy,
 // current key and modified flag as the same operation on one flat string would.
 #include "edit/Document.h"
+#include "FlatModel.h"
 
 #include "browse/CheatList.h"
 #include "browse/GameList.h"

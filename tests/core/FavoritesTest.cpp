@@ -1,6 +1,8 @@
 // The favourites file on disk: adding a game's block and exchanging the file with the database.
 #include "store/Favorites.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,36 +22,8 @@ const std::string kMain = ";remark\r\n#Turbo Kart#SLUS-01234\r\n\"Infinite Time\
 const std::string kFavorites = "#Old Favourite#SLES-00001\r\n\"Max Gold\r\n80011111 FFFF\r\n.end\r\n";
 const std::string kBlock = "#Turbo Kart#SLUS-01234\r\n\"Infinite Time\r\n80012345 03E7\r\n";
 
-class FavoritesTest : public ::testing::Test {
+class FavoritesTest : public zam::test_support::TempFolderTest {
 public:
-    void SetUp() override
-    {
-        std::random_device random;
-        dir = fs::temp_directory_path() / ("zam-favorites-" + std::to_string(random()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static void write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
-    // The names in the folder, so that a test sees a temporary or ".bak" file that stayed behind.
-    std::set<std::string> names() const
-    {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir))
-            found.insert(entry.path().filename().string());
-        return found;
-    }
-
-    fs::path dir;
     fs::path current() const { return dir / "codelist.inf"; }
     fs::path favorites() const { return dir / "favorites.inf"; }
     fs::path aside() const { return zam::switchAsidePath(current()); }

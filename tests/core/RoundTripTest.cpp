@@ -2,6 +2,7 @@
 // passes the entry checks when the file is clean, and Update with unchanged fields writes back
 // exactly the bytes that a record held whenever the record already stands in written form (records
 // in another form, such as codes without their blank or a remark inside, are reformatted once).
+#include "FlatModel.h"
 #include "RecordRewrite.h"
 
 #include "browse/CheatList.h"

@@ -18,17 +18,18 @@ using namespace zamtest;
 namespace {
 
 const QStringList kSampleTitles = {
-    "Turbo Kart Mayhem",
-    "Dungeon Crawler Saga",
-    "Pocket Monster Ranch",
-    "Star Pilot Academy",
-    "Mecha Arena Tokyo",
-    "Snowboard Legends",
-    "Haunted Mansion Tales",
-    "Formula Racer 2",
+    QStringLiteral("Turbo Kart Mayhem"),
+    QStringLiteral("Dungeon Crawler Saga"),
+    QStringLiteral("Pocket Monster Ranch"),
+    QStringLiteral("Star Pilot Academy"),
+    QStringLiteral("Mecha Arena Tokyo"),
+    QStringLiteral("Snowboard Legends"),
+    QStringLiteral("Haunted Mansion Tales"),
+    QStringLiteral("Formula Racer 2"),
 };
-const QStringList kSampleIds = { "SLUS-01234", "SLES-02345", "SLPS-03456", "SCUS-04567", "SLPM-05678", "SCES-06789",
-    "SLUS-07890", "SLES-08901" };
+const QStringList kSampleIds = { QStringLiteral("SLUS-01234"), QStringLiteral("SLES-02345"),
+    QStringLiteral("SLPS-03456"), QStringLiteral("SCUS-04567"), QStringLiteral("SLPM-05678"),
+    QStringLiteral("SCES-06789"), QStringLiteral("SLUS-07890"), QStringLiteral("SLES-08901") };
 
 // Every line followed by CR LF.
 QByteArray crlfLines(std::initializer_list<QByteArray> lines)
@@ -230,7 +231,7 @@ void BrowseWindowTest::databasePathReplacesCodelist()
 
     if (fileExists) {
         QVERIFY(watch.seen().empty());
-        QCOMPARE(editor.list("lstGames").texts(), QStringList { "Other Game" });
+        QCOMPARE(editor.list("lstGames").texts(), QStringList { QStringLiteral("Other Game") });
         QCOMPARE(editor.window->currentPath(), other);
     } else {
         QCOMPARE(watch.seen().size(), std::size_t(1));
@@ -354,14 +355,15 @@ void BrowseWindowTest::fileOpenAsksAboutUnsavedChanges()
         QCOMPARE(watch.seen()[next].className, QStringLiteral("QFileDialog"));
         QCOMPARE(watch.seen()[next++].title, QStringLiteral("Open Cheat Database"));
         QCOMPARE(QFileInfo(dialogDir).canonicalFilePath(), QFileInfo(editor.dir.path()).canonicalFilePath());
-        QCOMPARE(dialogFilters, (QStringList { "[zam] Database File (*.inf)", "All files (*.*)" }));
+        QCOMPARE(dialogFilters,
+            (QStringList { QStringLiteral("[zam] Database File (*.inf)"), QStringLiteral("All files (*.*)") }));
     }
     QCOMPARE(watch.seen().size(), next);
 
     if (loads) {
         QCOMPARE(dbText(editor), other);
         QCOMPARE(QFileInfo(editor.window->currentPath()).canonicalFilePath(), QFileInfo(otherPath).canonicalFilePath());
-        QCOMPARE(games.texts(), QStringList { "Other Game" });
+        QCOMPARE(games.texts(), QStringList { QStringLiteral("Other Game") });
         QCOMPARE(cheats.count(), 0);
         QVERIFY(editor.get<QRadioButton>("opGameList3")->isChecked());
         QVERIFY(!editor.window->isModified());
@@ -440,26 +442,30 @@ void BrowseWindowTest::gameListLineScan_data()
 
     QTest::newRow("last header without CR LF")
         << crlfLines({ "#First#SLUS-00001", "\"A", "80010000 0001" }) + "#Second#SLUS-00002"
-        << QStringList { "First", "Second" } << QStringList { "SLUS-00001", "SLUS-00002" };
+        << QStringList { QStringLiteral("First"), QStringLiteral("Second") }
+        << QStringList { QStringLiteral("SLUS-00001"), QStringLiteral("SLUS-00002") };
     QTest::newRow("header without second hash")
         << crlfLines({ "#Lonely Game", "\"L", "80010000 0001", "#Other#SLES-00002", "\"O", "80010000 0002" })
-        << QStringList { "Lonely Game", "Other" } << QStringList { "", "SLES-00002" };
+        << QStringList { QStringLiteral("Lonely Game"), QStringLiteral("Other") }
+        << QStringList { QStringLiteral(""), QStringLiteral("SLES-00002") };
     QTest::newRow("remark lines before the first header")
-        << crlfLines({ ";Remark", "; #Not a game", "", "#Game#SLUS-00001", "\"A" }) << QStringList { "Game" }
-        << QStringList { "SLUS-00001" };
-    QTest::newRow("end line") << crlfLines({ "#Game#SLUS-00001", "\"A", ".end" }) << QStringList { "Game" }
-                              << QStringList { "SLUS-00001" };
+        << crlfLines({ ";Remark", "; #Not a game", "", "#Game#SLUS-00001", "\"A" })
+        << QStringList { QStringLiteral("Game") } << QStringList { QStringLiteral("SLUS-00001") };
+    QTest::newRow("end line") << crlfLines({ "#Game#SLUS-00001", "\"A", ".end" })
+                              << QStringList { QStringLiteral("Game") } << QStringList { QStringLiteral("SLUS-00001") };
     QTest::newRow("end line in capitals")
-        << crlfLines({ "#Game#SLUS-00001", "\"A", ".END" }) << QStringList { "Game" } << QStringList { "SLUS-00001" };
+        << crlfLines({ "#Game#SLUS-00001", "\"A", ".END" }) << QStringList { QStringLiteral("Game") }
+        << QStringList { QStringLiteral("SLUS-00001") };
     QTest::newRow("nothing trimmed") << crlfLines({ "# Spaced Title #SLUS-00001 ", "\"A" })
-                                     << QStringList { " Spaced Title " } << QStringList { "SLUS-00001 " };
-    QTest::newRow("third hash stays in the id")
-        << crlfLines({ "#A#B#C", "\"A" }) << QStringList { "A" } << QStringList { "B#C" };
+                                     << QStringList { QStringLiteral(" Spaced Title ") }
+                                     << QStringList { QStringLiteral("SLUS-00001 ") };
+    QTest::newRow("third hash stays in the id") << crlfLines({ "#A#B#C", "\"A" }) << QStringList { QStringLiteral("A") }
+                                                << QStringList { QStringLiteral("B#C") };
     QTest::newRow("hash inside a line starts no game")
-        << crlfLines({ "#Game#SLUS-00001", "\"Cheat #2#SLUS-00002", ".#comment" }) << QStringList { "Game" }
-        << QStringList { "SLUS-00001" };
-    QTest::newRow("no CR LF at all") << QByteArray("#Game#SLUS-00001") << QStringList { "Game" }
-                                     << QStringList { "SLUS-00001" };
+        << crlfLines({ "#Game#SLUS-00001", "\"Cheat #2#SLUS-00002", ".#comment" })
+        << QStringList { QStringLiteral("Game") } << QStringList { QStringLiteral("SLUS-00001") };
+    QTest::newRow("no CR LF at all") << QByteArray("#Game#SLUS-00001") << QStringList { QStringLiteral("Game") }
+                                     << QStringList { QStringLiteral("SLUS-00001") };
 }
 
 void BrowseWindowTest::gameListLineScan()
@@ -501,25 +507,30 @@ void BrowseWindowTest::regionOptionsAndSearch_data()
     QTest::addColumn<int>("checkedOption"); // -1: none
 
     const QStringList& t = kSampleTitles;
-    QTest::newRow("All") << QStringList { "option:0", "option:3" } << t << "8 games listed" << 3;
-    QTest::newRow("NTSC") << QStringList { "option:0" } << QStringList { t[0], t[3], t[6] } << "3 of 8 games listed"
-                          << 0;
-    QTest::newRow("PAL") << QStringList { "option:1" } << QStringList { t[1], t[5], t[7] } << "3 of 8 games listed"
-                         << 1;
-    QTest::newRow("JAP leaves out SLPM") << QStringList { "option:2" } << QStringList { t[2] } << "1 of 8 games listed"
-                                         << 2;
+    QTest::newRow("All") << QStringList { QStringLiteral("option:0"), QStringLiteral("option:3") } << t
+                         << QStringLiteral("8 games listed") << 3;
+    QTest::newRow("NTSC") << QStringList { QStringLiteral("option:0") } << QStringList { t[0], t[3], t[6] }
+                          << QStringLiteral("3 of 8 games listed") << 0;
+    QTest::newRow("PAL") << QStringList { QStringLiteral("option:1") } << QStringList { t[1], t[5], t[7] }
+                         << QStringLiteral("3 of 8 games listed") << 1;
+    QTest::newRow("JAP leaves out SLPM") << QStringList { QStringLiteral("option:2") } << QStringList { t[2] }
+                                         << QStringLiteral("1 of 8 games listed") << 2;
     QTest::newRow("search slus finds the ids")
-        << QStringList { "find:slus" } << QStringList { t[0], t[6] } << "2 of 8 games listed" << -1;
-    QTest::newRow("search finds a title piece")
-        << QStringList { "find:RACER" } << QStringList { t[7] } << "1 of 8 games listed" << -1;
-    QTest::newRow("search matching every game") << QStringList { "find:#" } << t << "8 games listed" << -1;
+        << QStringList { QStringLiteral("find:slus") } << QStringList { t[0], t[6] }
+        << QStringLiteral("2 of 8 games listed") << -1;
+    QTest::newRow("search finds a title piece") << QStringList { QStringLiteral("find:RACER") } << QStringList { t[7] }
+                                                << QStringLiteral("1 of 8 games listed") << -1;
+    QTest::newRow("search matching every game")
+        << QStringList { QStringLiteral("find:#") } << t << QStringLiteral("8 games listed") << -1;
     QTest::newRow("search matching nothing")
-        << QStringList { "find:zzz" } << QStringList {} << "0 of 8 games listed" << -1;
+        << QStringList { QStringLiteral("find:zzz") } << QStringList {} << QStringLiteral("0 of 8 games listed") << -1;
     QTest::newRow("Enter runs the search")
-        << QStringList { "enter:es-" } << QStringList { t[1], t[5], t[7] } << "3 of 8 games listed" << -1;
-    QTest::newRow("region after a search")
-        << QStringList { "find:zzz", "option:2" } << QStringList { t[2] } << "1 of 8 games listed" << 2;
-    QTest::newRow("All after a search") << QStringList { "find:slus", "option:3" } << t << "8 games listed" << 3;
+        << QStringList { QStringLiteral("enter:es-") } << QStringList { t[1], t[5], t[7] }
+        << QStringLiteral("3 of 8 games listed") << -1;
+    QTest::newRow("region after a search") << QStringList { QStringLiteral("find:zzz"), QStringLiteral("option:2") }
+                                           << QStringList { t[2] } << QStringLiteral("1 of 8 games listed") << 2;
+    QTest::newRow("All after a search") << QStringList { QStringLiteral("find:slus"), QStringLiteral("option:3") } << t
+                                        << QStringLiteral("8 games listed") << 3;
 }
 
 void BrowseWindowTest::regionOptionsAndSearch()
@@ -581,10 +592,12 @@ void BrowseWindowTest::incrementalSearch()
     QFETCH(QString, typed);
     QFETCH(int, row);
 
-    const QStringList titles { "Alpha One", "Beta", "alpha two", "Gamma" };
+    const QStringList titles { QStringLiteral("Alpha One"), QStringLiteral("Beta"), QStringLiteral("alpha two"),
+        QStringLiteral("Gamma") };
     const QByteArray database = crlfLines({ "#Alpha One#SLUS-00001", "\"A1", "#Beta#SLUS-00002", "\"B1",
         "#alpha two#SLUS-00003", "\"A2", "#Gamma#SLUS-00004", "\"G1" });
-    const QStringList firstCheat { "A1", "B1", "A2", "G1" };
+    const QStringList firstCheat { QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("A2"),
+        QStringLiteral("G1") };
     Editor editor(database);
     const List games = editor.list("lstGames");
     auto* find = editor.get<QLineEdit>("txtFind");
@@ -729,15 +742,23 @@ void BrowseWindowTest::sampleGameListsItsCheatsLocked_data()
     QTest::addColumn<QStringList>("cheats");
 
     QTest::newRow(qPrintable(kSampleTitles[0]))
-        << 0 << QStringList { "Infinite Time", "Select Kart", "Kart Names", "Super Boost" };
+        << 0
+        << QStringList { QStringLiteral("Infinite Time"), QStringLiteral("Select Kart"), QStringLiteral("Kart Names"),
+               QStringLiteral("Super Boost") };
     QTest::newRow(qPrintable(kSampleTitles[1]))
-        << 1 << QStringList { "Max Gold", "Weapons\\Sword of Ages", "Skip Battles" };
-    QTest::newRow(qPrintable(kSampleTitles[2])) << 2 << QStringList { "Infinite Food", "Start Level" };
-    QTest::newRow(qPrintable(kSampleTitles[3])) << 3 << QStringList { "Infinite Shields", "Unlock All Missions" };
-    QTest::newRow(qPrintable(kSampleTitles[4])) << 4 << QStringList { "Infinite Energy", "Power Level" };
-    QTest::newRow(qPrintable(kSampleTitles[5])) << 5 << QStringList { "All Boards" };
-    QTest::newRow(qPrintable(kSampleTitles[6])) << 6 << QStringList { "Infinite Ammo", "Save Anywhere" };
-    QTest::newRow(qPrintable(kSampleTitles[7])) << 7 << QStringList { "Always First Place" };
+        << 1
+        << QStringList { QStringLiteral("Max Gold"), QStringLiteral("Weapons\\Sword of Ages"),
+               QStringLiteral("Skip Battles") };
+    QTest::newRow(qPrintable(kSampleTitles[2]))
+        << 2 << QStringList { QStringLiteral("Infinite Food"), QStringLiteral("Start Level") };
+    QTest::newRow(qPrintable(kSampleTitles[3]))
+        << 3 << QStringList { QStringLiteral("Infinite Shields"), QStringLiteral("Unlock All Missions") };
+    QTest::newRow(qPrintable(kSampleTitles[4]))
+        << 4 << QStringList { QStringLiteral("Infinite Energy"), QStringLiteral("Power Level") };
+    QTest::newRow(qPrintable(kSampleTitles[5])) << 5 << QStringList { QStringLiteral("All Boards") };
+    QTest::newRow(qPrintable(kSampleTitles[6]))
+        << 6 << QStringList { QStringLiteral("Infinite Ammo"), QStringLiteral("Save Anywhere") };
+    QTest::newRow(qPrintable(kSampleTitles[7])) << 7 << QStringList { QStringLiteral("Always First Place") };
 }
 
 void BrowseWindowTest::sampleGameListsItsCheatsLocked()
@@ -798,33 +819,38 @@ void BrowseWindowTest::cheatListBounds_data()
 
     QTest::newRow("remark lines are not cheats")
         << crlfLines({ "#G#SLUS-00001", ";Remark", "\"A", "80010000 0001", ";\"Not a cheat", "&B", "$01 One" }) << 0
-        << QStringList { "A", "B" } << QStringList { "A", "B" };
+        << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+        << QStringList { QStringLiteral("A"), QStringLiteral("B") };
     // The decoder compares trimmed lines, so neither record is found again.
     QTest::newRow("plain keeps its blanks, joker is trimmed")
         << crlfLines({ "#G#SLUS-00001", "\"  Spaced  ", "80010000 0001",
                "\xA7"
                "N   Joker  ",
                "D0010000 ????" })
-        << 0 << QStringList { "  Spaced  ", "Joker" } << QStringList { "", "" };
+        << 0 << QStringList { QStringLiteral("  Spaced  "), QStringLiteral("Joker") }
+        << QStringList { QStringLiteral(""), QStringLiteral("") };
     QTest::newRow("end line ends the last block")
         << crlfLines({ "#G#SLUS-00001", "\"A", "80010000 0001", ".END", "\"Ghost", "80010000 0002" }) << 0
-        << QStringList { "A" } << QStringList { "A" };
+        << QStringList { QStringLiteral("A") } << QStringList { QStringLiteral("A") };
     QTest::newRow("final line without CR LF") << crlfLines({ "#G#SLUS-00001", "\"A", "80010000 0001" }) + "\"Partial"
-                                              << 0 << QStringList { "A", "Partial" } << QStringList { "A", "Partial" };
+                                              << 0 << QStringList { QStringLiteral("A"), QStringLiteral("Partial") }
+                                              << QStringList { QStringLiteral("A"), QStringLiteral("Partial") };
     QTest::newRow("header without second hash lists its own block")
         << crlfLines({ "#First#SLUS-00001", "\"A", "#Lonely", "\"L1", "\"L2", "#Last#SLES-00003", "\"Z" }) << 1
-        << QStringList { "L1", "L2" } << QStringList { "L1", "L2" };
+        << QStringList { QStringLiteral("L1"), QStringLiteral("L2") }
+        << QStringList { QStringLiteral("L1"), QStringLiteral("L2") };
     QTest::newRow("game found by its whole header, not a longer one")
         << crlfLines({ "#Racer#SLUS-000012", "\"Wrong", "#Racer#SLUS-00001", "\"Right" }) << 1
-        << QStringList { "Right" } << QStringList { "Right" };
+        << QStringList { QStringLiteral("Right") } << QStringList { QStringLiteral("Right") };
     QTest::newRow("game found by its whole header, not inside a line")
         << crlfLines({ "#Other#SLES-00001", "\"See #Racer#SLUS-00001", "#Racer#SLUS-00001", "\"Right" }) << 1
-        << QStringList { "Right" } << QStringList { "Right" };
+        << QStringList { QStringLiteral("Right") } << QStringList { QStringLiteral("Right") };
     QTest::newRow("block without description lines")
         << crlfLines({ "#G#SLUS-00001", "80010000 0001", ".comment", "#H#SLUS-00002", "\"X" }) << 0 << QStringList {}
         << QStringList {};
-    QTest::newRow("hash inside a description") << crlfLines({ "#G#SLUS-00001", "\"Cheat #2", "80010000 0001" }) << 0
-                                               << QStringList { "Cheat #2" } << QStringList { "Cheat #2" };
+    QTest::newRow("hash inside a description")
+        << crlfLines({ "#G#SLUS-00001", "\"Cheat #2", "80010000 0001" }) << 0
+        << QStringList { QStringLiteral("Cheat #2") } << QStringList { QStringLiteral("Cheat #2") };
 }
 
 void BrowseWindowTest::cheatListBounds()

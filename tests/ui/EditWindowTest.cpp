@@ -335,7 +335,7 @@ GeneratedEntry randomEntry(std::mt19937& rng, const QString& description)
     GeneratedEntry out;
     Entry& entry = out.entry;
     entry.description = description;
-    const unsigned roll = rng() % 20;
+    const auto roll = rng() % 20;
     QString codes;
     QString extensions;
     QByteArray marker = "\"";
@@ -505,7 +505,8 @@ void EditWindowTest::validationShowsMessageAndMovesFocus()
     QVERIFY(!e.window->isModified());
     QCOMPARE(QByteArray::fromStdString(e.window->document().flatText()), kDatabase);
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.texts(),
+        (QStringList { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }));
 }
 
 void EditWindowTest::validationKeepsTrimmedTitleWhenLaterStageFails()
@@ -606,16 +607,18 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
         << "SLUS-00001"
         << "Omega"
         << " Note "
-        << "80000009 0009"
-        << "" << plain << QStringList { "Omega", "Alpha", "Levels", "Beta" }
+        << "80000009 0009" << QStringLiteral("") << plain
+        << QStringList { QStringLiteral("Omega"), QStringLiteral("Alpha"), QStringLiteral("Levels"),
+               QStringLiteral("Beta") }
         << insertedAfter(kDatabase, kFirstHeader, "\"Omega\r\n.Note\r\n80000009 0009\r\n");
     QTest::newRow("wild cards with extensions")
         << "First Game"
         << "SLUS-00001"
         << "Wild"
         << ""
-        << "800a1234 00??"
-        << "  ?00-0F  \n\n$0A Ten" << plain << QStringList { "Wild", "Alpha", "Levels", "Beta" }
+        << "800a1234 00??" << QStringLiteral("  ?00-0F  \n\n$0A Ten") << plain
+        << QStringList { QStringLiteral("Wild"), QStringLiteral("Alpha"), QStringLiteral("Levels"),
+               QStringLiteral("Beta") }
         << insertedAfter(kDatabase, kFirstHeader, "\"Wild\r\n800A1234 00??\r\n?00-0F\r\n$0A Ten\r\n");
     QTest::newRow("joker reversed") << "First Game"
                                     << "SLUS-00001"
@@ -623,7 +626,8 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
                                     << ""
                                     << "d0000007 ????\n80000008 0001"
                                     << "" << int(Kind::JokerReversed)
-                                    << QStringList { "Joker", "Alpha", "Levels", "Beta" }
+                                    << QStringList { QStringLiteral("Joker"), QStringLiteral("Alpha"),
+                                           QStringLiteral("Levels"), QStringLiteral("Beta") }
                                     << insertedAfter(kDatabase, kFirstHeader,
                                            "\xA7R Joker\r\nD0000007 ????\r\n80000008 0001\r\n");
     QTest::newRow("list of code extensions")
@@ -631,16 +635,17 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
         << "SLUS-00001"
         << "Names"
         << ""
-        << ""
-        << "$00 Zero\n$0001 One" << int(Kind::ExtensionList) << QStringList { "Names", "Alpha", "Levels", "Beta" }
+        << "" << QStringLiteral("$00 Zero\n$0001 One") << int(Kind::ExtensionList)
+        << QStringList { QStringLiteral("Names"), QStringLiteral("Alpha"), QStringLiteral("Levels"),
+               QStringLiteral("Beta") }
         << insertedAfter(kDatabase, kFirstHeader, "&Names\r\n$00 Zero\r\n$0001 One\r\n");
     // lstGames keeps its selection while lstCheats shows the game that received the cheat.
     QTest::newRow("another existing game") << "Last Game"
                                            << "slps-00003"
                                            << "Epsilon"
                                            << ""
-                                           << "D0000006 0006"
-                                           << "" << plain << QStringList { "Epsilon", "Delta" }
+                                           << "D0000006 0006" << QStringLiteral("") << plain
+                                           << QStringList { QStringLiteral("Epsilon"), QStringLiteral("Delta") }
                                            << insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\nD0000006 0006\r\n");
 }
 
@@ -670,7 +675,8 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame()
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
     QCOMPARE(ui.lstCheats.texts(), cheats);
     QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
-    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QCOMPARE(ui.lstGames.texts(),
+        (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game") }));
     QVERIFY(e.window->isModified());
     // The adding state stays, so that the next click saves again.
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
@@ -691,8 +697,9 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QByteArray>("saved");
 
-    const QStringList three { "First Game", "Middle Game", "Last Game", "Brand New" };
-    const QStringList firstCheats { "Alpha", "Levels", "Beta" };
+    const QStringList three { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game"),
+        QStringLiteral("Brand New") };
+    const QStringList firstCheats { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") };
     QTest::newRow("plain cheat") << kDatabase << "Middle Game"
                                  << "80000010 0010"
                                  << "" << int(Kind::Plain) << three << firstCheats << "4 games listed"
@@ -709,9 +716,9 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
         << "$7 Seven" << int(Kind::ExtensionList) << three << firstCheats << "4 games listed"
         << insertedBefore(kDatabase, kFirstHeader, "#Brand New#SCES-00042\r\n&Fresh\r\n$7 Seven\r\n");
     QTest::newRow("no game yet") << QByteArray(".end\r\n") << ""
-                                 << "80000010 0010"
-                                 << "" << int(Kind::Plain) << QStringList { "Brand New" } << QStringList { "Fresh" }
-                                 << "1 game listed"
+                                 << "80000010 0010" << QStringLiteral("") << int(Kind::Plain)
+                                 << QStringList { QStringLiteral("Brand New") }
+                                 << QStringList { QStringLiteral("Fresh") } << "1 game listed"
                                  << QByteArray("#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n.end\r\n");
 }
 
@@ -768,7 +775,7 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
         fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
     ModalWatch watch;
     ui.btnAdd->click();
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Epsilon", "Delta" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { QStringLiteral("Epsilon"), QStringLiteral("Delta") }));
 
     ui.txtGameName->setText(QStringLiteral("First Game"));
     ui.txtID->setText(QStringLiteral("SLUS-00001"));
@@ -776,8 +783,11 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     ui.btnAdd->click();
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Zeta", "Alpha", "Levels", "Beta" }));
-    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
+    QCOMPARE(ui.lstCheats.texts(),
+        (QStringList {
+            QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }));
+    QCOMPARE(ui.lstGames.texts(),
+        (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game") }));
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()),
         insertedAfter(insertedAfter(kDatabase, kLastHeader, "\"Epsilon\r\n80000006 0006\r\n"), kFirstHeader,
@@ -894,14 +904,17 @@ void EditWindowTest::addNewGameWithAnIdInUseAsks()
     if (!added) {
         QVERIFY(!e.window->isModified());
         QCOMPARE(flatText(e), kDatabase);
-        QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game" }));
+        QCOMPARE(ui.lstGames.texts(),
+            (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game") }));
         QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
         // The box has given the activation back, as a window manager would.
         QVERIFY(activate(e.window.get()));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.txtGameName));
         return;
     }
-    QCOMPARE(ui.lstGames.texts(), (QStringList { "First Game", "Middle Game", "Last Game", "Infinite Time" }));
+    QCOMPARE(ui.lstGames.texts(),
+        (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game"),
+            QStringLiteral("Infinite Time") }));
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()),
         insertedBefore(kDatabase, kFirstHeader, "#Infinite Time#SLES-00002\r\n\"Infinite Time\r\n80000010 0010\r\n"));
@@ -1092,11 +1105,15 @@ void EditWindowTest::insertKeyAddsInTwoPressesAndF5Relists()
         QTest::keyClick(ui.lstCheats, Qt::Key_Insert);
         QVERIFY(watch.seen().empty());
     }
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.texts(),
+        (QStringList {
+            QStringLiteral("Omega"), QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }));
 
     QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Levels")));
     QTest::keyClick(ui.lstCheats, Qt::Key_F5);
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Omega", "Alpha", "Levels", "Beta" }));
+    QCOMPARE(ui.lstCheats.texts(),
+        (QStringList {
+            QStringLiteral("Omega"), QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }));
     QCOMPARE(ui.lstCheats.currentRow(), -1);
     QCOMPARE(ui.lstCheats->toolTip(), QStringLiteral("4 cheats listed"));
 
@@ -1122,22 +1139,22 @@ void EditWindowTest::updateReplacesInPlace_data()
         << "Beta"
         << "Beta"
         << ""
-        << "80000002 0003"
-        << "" << int(Kind::Plain) << QStringList { "Alpha", "Levels", "Beta" }
+        << "80000002 0003" << QStringLiteral("") << int(Kind::Plain)
+        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }
         << replaced(kDatabase, kBeta, "\"Beta\r\n80000002 0003\r\n");
     QTest::newRow("middle record renamed keeps its place")
         << "Levels"
         << "Stages"
         << ""
-        << ""
-        << "$01 One\n$02 Two\n$03 Three" << int(Kind::ExtensionList) << QStringList { "Alpha", "Stages", "Beta" }
+        << "" << QStringLiteral("$01 One\n$02 Two\n$03 Three") << int(Kind::ExtensionList)
+        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Stages"), QStringLiteral("Beta") }
         << replaced(kDatabase, kLevels, "&Stages\r\n$01 One\r\n$02 Two\r\n$03 Three\r\n");
     QTest::newRow("first record renamed into a joker")
         << "Alpha"
         << "Alpha Joker"
         << "hold L1"
-        << "d0000001 ??00"
-        << "" << int(Kind::JokerNormal) << QStringList { "Alpha Joker", "Levels", "Beta" }
+        << "d0000001 ??00" << QStringLiteral("") << int(Kind::JokerNormal)
+        << QStringList { QStringLiteral("Alpha Joker"), QStringLiteral("Levels"), QStringLiteral("Beta") }
         << replaced(kDatabase, kAlpha, "\xA7N Alpha Joker\r\n.hold L1\r\nD0000001 ??00\r\n");
 }
 
@@ -1182,31 +1199,33 @@ void EditWindowTest::removeAsksAndCutsRecord_data()
 
     const QString cheat = QStringLiteral("Do you want to remove the selected cheat?");
     const int yes = QMessageBox::Yes;
-    QTest::newRow("cheat, Yes") << "First Game"
-                                << "Alpha" << 0 << yes << cheat << QStringList { "Levels", "Beta" }
+    QTest::newRow("cheat, Yes") << "First Game" << QStringLiteral("Alpha") << 0 << yes << cheat
+                                << QStringList { QStringLiteral("Levels"), QStringLiteral("Beta") }
                                 << replaced(kDatabase, kAlpha, {});
     QTest::newRow("last cheat of the game, Yes")
-        << "First Game"
-        << "Beta" << 0 << yes << cheat << QStringList { "Alpha", "Levels" } << replaced(kDatabase, kBeta, {});
+        << "First Game" << QStringLiteral("Beta") << 0 << yes << cheat
+        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Levels") } << replaced(kDatabase, kBeta, {});
     QTest::newRow("list of code extensions, Yes")
         << "First Game"
         << "Levels" << 0 << yes << "Do you want to remove the selected list of code extensions?"
-        << QStringList { "Alpha", "Beta" } << replaced(kDatabase, kLevels, {});
+        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") } << replaced(kDatabase, kLevels, {});
     QTest::newRow("only cheat keeps the header")
         << "Middle Game"
         << "Gamma" << 0 << yes << cheat << QStringList {} << replaced(kDatabase, kGamma, {});
-    QTest::newRow("No") << "First Game"
-                        << "Beta" << 0 << int(QMessageBox::No) << cheat << QStringList { "Alpha", "Levels", "Beta" }
+    QTest::newRow("No") << "First Game" << QStringLiteral("Beta") << 0 << int(QMessageBox::No) << cheat
+                        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }
                         << kDatabase;
     QTest::newRow("Cancel") << "First Game"
                             << "Beta" << 0 << int(QMessageBox::Cancel) << cheat
-                            << QStringList { "Alpha", "Levels", "Beta" } << kDatabase;
+                            << QStringList { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") }
+                            << kDatabase;
     QTest::newRow("Delete key") << "First Game"
                                 << "Levels" << 1 << yes << "Do you want to remove the selected list of code extensions?"
-                                << QStringList { "Alpha", "Beta" } << replaced(kDatabase, kLevels, {});
+                                << QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }
+                                << replaced(kDatabase, kLevels, {});
     QTest::newRow("Delete key while btnRemove is disabled")
-        << "First Game"
-        << "Alpha" << 2 << yes << cheat << QStringList { "Levels", "Beta" } << replaced(kDatabase, kAlpha, {});
+        << "First Game" << QStringLiteral("Alpha") << 2 << yes << cheat
+        << QStringList { QStringLiteral("Levels"), QStringLiteral("Beta") } << replaced(kDatabase, kAlpha, {});
 }
 
 void EditWindowTest::removeAsksAndCutsRecord()
@@ -1271,7 +1290,7 @@ void EditWindowTest::removeCheatThatCannotBeShown()
 
     QCOMPARE(watch.seen().size(), std::size_t(1));
     QCOMPARE(watch.seen()[0].text, QStringLiteral("Do you want to remove the selected cheat?"));
-    QCOMPARE(ui.lstCheats.texts(), QStringList { "Gamma" });
+    QCOMPARE(ui.lstCheats.texts(), QStringList { QStringLiteral("Gamma") });
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), kDatabase);
 }
@@ -1292,20 +1311,23 @@ void EditWindowTest::deleteGameCutsBlock_data()
     const int yes = QMessageBox::Yes;
     QTest::newRow("first game") << kDatabase << "First Game" << false << yes
                                 << "Do you want to delete 'First Game#SLUS-00001'?"
-                                << QStringList { "Middle Game", "Last Game" }
+                                << QStringList { QStringLiteral("Middle Game"), QStringLiteral("Last Game") }
                                 << replaced(kDatabase, kFirstHeader + kAlpha + kLevels + kBeta, {});
     QTest::newRow("middle game, Delete key")
         << kDatabase << "Middle Game" << true << yes << "Do you want to delete 'Middle Game#SLES-00002'?"
-        << QStringList { "First Game", "Last Game" } << replaced(kDatabase, kMiddleHeader + kGamma, {});
+        << QStringList { QStringLiteral("First Game"), QStringLiteral("Last Game") }
+        << replaced(kDatabase, kMiddleHeader + kGamma, {});
     // The end line belongs to no game: in capitals it shows that it was never cut and appended anew.
     const QByteArray capitalEnd = replaced(kDatabase, "\r\n.end\r\n", "\r\n.END\r\n");
     QTest::newRow("last game") << capitalEnd << "Last Game" << false << yes
                                << "Do you want to delete 'Last Game#SLPS-00003'?"
-                               << QStringList { "First Game", "Middle Game" }
+                               << QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game") }
                                << replaced(capitalEnd, kLastHeader + "\"Delta\r\n80000004 0004\r\n", {});
     QTest::newRow("No") << kDatabase << "Middle Game" << false << int(QMessageBox::No)
                         << "Do you want to delete 'Middle Game#SLES-00002'?"
-                        << QStringList { "First Game", "Middle Game", "Last Game" } << kDatabase;
+                        << QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"),
+                               QStringLiteral("Last Game") }
+                        << kDatabase;
 }
 
 void EditWindowTest::deleteGameCutsBlock()
@@ -1356,16 +1378,16 @@ void EditWindowTest::deleteOneOfTwoEqualHeaders()
     Editor e(first + second);
     Ui ui(e);
     ui.lstGames.setCurrentRow(1);
-    QCOMPARE(ui.lstCheats.texts(), QStringList { "A" });
+    QCOMPARE(ui.lstCheats.texts(), QStringList { QStringLiteral("A") });
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
     triggerAction(e.window.get(), "mnuEditDelete");
 
     QCOMPARE(watch.seen().size(), std::size_t(1));
-    QCOMPARE(ui.lstGames.texts(), QStringList { "Twin" });
-    QCOMPARE(ui.lstIDs.texts(), QStringList { "SLUS-00001" });
+    QCOMPARE(ui.lstGames.texts(), QStringList { QStringLiteral("Twin") });
+    QCOMPARE(ui.lstIDs.texts(), QStringList { QStringLiteral("SLUS-00001") });
     ui.lstGames.setCurrentRow(0);
-    QCOMPARE(ui.lstCheats.texts(), QStringList { "B" });
+    QCOMPARE(ui.lstCheats.texts(), QStringList { QStringLiteral("B") });
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), second + ".end\r\n");
 }
@@ -1411,7 +1433,7 @@ void EditWindowTest::deleteGameStoresWorkingCopyFirst()
     QVERIFY(
         fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
     ui.btnAdd->click();
-    QCOMPARE(ui.lstCheats.texts(), (QStringList { "Epsilon", "Delta" }));
+    QCOMPARE(ui.lstCheats.texts(), (QStringList { QStringLiteral("Epsilon"), QStringLiteral("Delta") }));
     QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
@@ -1445,8 +1467,10 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
     }
     for (const char* key : { "Nova Quest#SLUS-20001", "Pixel Racer#SLES-20002", "Deep Sea Hunt#SLPS-20003" })
         knownKeys.emplace_back(key);
-    const QStringList descriptions { "Infinite Lives", "Max Money", "Weapons\\Laser", "Level Select", "Moon Jump",
-        "Infinite Time", "Max Gold", "Infinite Food", "Start Level", "Debug Menu" };
+    const QStringList descriptions { QStringLiteral("Infinite Lives"), QStringLiteral("Max Money"),
+        QStringLiteral("Weapons\\Laser"), QStringLiteral("Level Select"), QStringLiteral("Moon Jump"),
+        QStringLiteral("Infinite Time"), QStringLiteral("Max Gold"), QStringLiteral("Infinite Food"),
+        QStringLiteral("Start Level"), QStringLiteral("Debug Menu") };
 
     std::mt19937 rng(20240611u);
     QByteArray listed; // the game whose block lstCheats shows
@@ -1465,7 +1489,7 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
 
     const int steps = 150;
     for (int step = 0; step < steps; ++step) {
-        const unsigned action = rng() % 100;
+        const auto action = rng() % 100;
         const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
 
         if (action < 18) {
@@ -1483,7 +1507,7 @@ void EditWindowTest::randomEditsSurviveSaveAndReload()
             // Add: into the selected game, the listed one (they differ after a cheat went to
             // another game), any other known game or a new one.
             QByteArray key;
-            const unsigned target = rng() % 3;
+            const auto target = rng() % 3;
             if (target == 0 && !selectedKey().isEmpty())
                 key = selectedKey();
             else if (target == 1 && !listed.isEmpty())

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 using namespace zamtest;
@@ -67,7 +66,7 @@ bool updateFirstCheat(const Editor& e, const QString& codes)
     return updateFirstCheat(e.window.get(), codes);
 }
 
-bool failEveryWrite(QSaveFile&, std::string_view)
+bool failEveryWrite(const zam::ByteSink&, std::string_view)
 {
     return false;
 }

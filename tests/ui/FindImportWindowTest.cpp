@@ -377,32 +377,41 @@ void FindImportWindowTest::importWritesThroughTheWindow_data()
     QTest::addColumn<QStringList>("games");
     QTest::addColumn<QStringList>("cheats");
 
-    const QStringList threeGames { "Quest Game", "Other Game", "Empty Game" };
+    const QStringList threeGames { QStringLiteral("Quest Game"), QStringLiteral("Other Game"),
+        QStringLiteral("Empty Game") };
 
     // A list of code extensions is on show in the window while the plain cheats are written.
     QTest::newRow("page title into the selected game")
-        << "Quest Game" << 0 << QStringList { "Quest Game", "Quest Game", "Quest Game", "SLUS-00001" }
+        << QStringLiteral("Quest Game") << 0
+        << QStringList { QStringLiteral("Quest Game"), QStringLiteral("Quest Game"), QStringLiteral("Quest Game"),
+               QStringLiteral("SLUS-00001") }
         << pageImportedIntoQuestGame() << threeGames
-        << QStringList { "Jump High", "Walk & Run", "Infinite Health", "Max Money", "Levels", "Infinite Ammo" };
+        << QStringList { QStringLiteral("Jump High"), QStringLiteral("Walk & Run"), QStringLiteral("Infinite Health"),
+               QStringLiteral("Max Money"), QStringLiteral("Levels"), QStringLiteral("Infinite Ammo") };
 
     const QByteArray category = insertedAfter(kDatabase, kOtherHeader,
         "\"Codes\\Max Money\r\n80044444 9999\r\n\"Codes\\Jump High\r\n80055555 0005\r\n"
         "\"Codes\\Walk & Run\r\n80022222 0001\r\n80022224 0002\r\n\"Codes\\Infinite Health\r\n80011111 00FF\r\n");
     QTest::newRow("category below the selected game")
-        << "Other Game" << 1 << QStringList { "Quest Game", "Other Game", "Quest Game", "SLES-00002" } << category
-        << threeGames
-        << QStringList { "Codes\\Max Money", "Codes\\Jump High", "Codes\\Walk & Run", "Codes\\Infinite Health",
-               "Unlock All", "Infinite Time" };
+        << QStringLiteral("Other Game") << 1
+        << QStringList { QStringLiteral("Quest Game"), QStringLiteral("Other Game"), QStringLiteral("Quest Game"),
+               QStringLiteral("SLES-00002") }
+        << category << threeGames
+        << QStringList { QStringLiteral("Codes\\Max Money"), QStringLiteral("Codes\\Jump High"),
+               QStringLiteral("Codes\\Walk & Run"), QStringLiteral("Codes\\Infinite Health"),
+               QStringLiteral("Unlock All"), QStringLiteral("Infinite Time") };
 
     // Without a selection the id is the placeholder, so the page's game is a new one: its header
     // goes before the first header line and the game is listed last, with the first game shown.
     const QByteArray fresh = insertedAfter(kDatabase, QByteArrayLiteral(";Remark above every game\r\n"),
         "#Quest Game#SLUS-00000\r\n\"Max Money\r\n80044444 9999\r\n\"Jump High\r\n80055555 0005\r\n"
         "\"Walk & Run\r\n80022222 0001\r\n80022224 0002\r\n\"Infinite Health\r\n80011111 00FF\r\n");
-    QTest::newRow("page title as a new game")
-        << "" << 0 << QStringList { "Quest Game", "", "Quest Game", "SLUS-00000" } << fresh
-        << (threeGames + QStringList { "Quest Game" })
-        << QStringList { "Max Money", "Jump High", "Walk & Run", "Infinite Health" };
+    QTest::newRow("page title as a new game") << QStringLiteral("") << 0
+                                              << QStringList { QStringLiteral("Quest Game"), QStringLiteral(""),
+                                                     QStringLiteral("Quest Game"), QStringLiteral("SLUS-00000") }
+                                              << fresh << (threeGames + QStringList { QStringLiteral("Quest Game") })
+                                              << QStringList { QStringLiteral("Max Money"), QStringLiteral("Jump High"),
+                                                     QStringLiteral("Walk & Run"), QStringLiteral("Infinite Health") };
 }
 
 void FindImportWindowTest::importWritesThroughTheWindow()
@@ -490,7 +499,8 @@ void FindImportWindowTest::importReadsAnyLineEnds()
     QCOMPARE(dialog->presets.value(0), QStringLiteral("Quest Game"));
     QCOMPARE(flatText(e), pageImportedIntoQuestGame());
     QCOMPARE(e.list("lstCheats").texts(),
-        (QStringList { "Jump High", "Walk & Run", "Infinite Health", "Max Money", "Levels", "Infinite Ammo" }));
+        (QStringList { QStringLiteral("Jump High"), QStringLiteral("Walk & Run"), QStringLiteral("Infinite Health"),
+            QStringLiteral("Max Money"), QStringLiteral("Levels"), QStringLiteral("Infinite Ammo") }));
 }
 
 void FindImportWindowTest::importWaysOutChangeNothing_data()

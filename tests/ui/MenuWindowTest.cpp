@@ -181,7 +181,7 @@ Probe probeDialog(const char* className, const char* title)
 const std::map<QString, Probe>& probes()
 {
     static const std::map<QString, Probe> table = {
-        { "mnuFileOpen",
+        { QStringLiteral("mnuFileOpen"),
             [](const Editor& e, QAction* action) {
                 const QString other = e.dir.filePath(QStringLiteral("other.inf"));
                 QVERIFY(writeFile(other, kOtherDatabase));
@@ -192,7 +192,7 @@ const std::map<QString, Probe>& probes()
                 QCOMPARE(e.window->currentPath(), other);
                 QCOMPARE(e.list("lstGames").texts(), QStringList { QStringLiteral("Other Game") });
             } },
-        { "mnuFileSave",
+        { QStringLiteral("mnuFileSave"),
             [](const Editor& e, QAction* action) {
                 ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
                 triggerAction(e.window.get(), "mnuEditDelete");
@@ -204,7 +204,7 @@ const std::map<QString, Probe>& probes()
                 QVERIFY(!readFile(e.path()).contains("#Turbo Kart Mayhem#"));
                 QVERIFY(readFile(e.path()).contains("#Dungeon Crawler Saga#"));
             } },
-        { "mnuFileSaveAs",
+        { QStringLiteral("mnuFileSaveAs"),
             [](const Editor& e, QAction* action) {
                 const QString copy = e.dir.filePath(QStringLiteral("copy.inf"));
                 std::shared_ptr<BoxSeen> create;
@@ -220,24 +220,24 @@ const std::map<QString, Probe>& probes()
                 QCOMPARE(readFile(copy), QByteArray::fromStdString(e.window->document().flatText()));
                 QCOMPARE(e.window->currentPath(), copy);
             } },
-        { "mnuFileImport", probeDialog("QFileDialog", "Import Codes from Web Page") },
-        { "mnuFileExit",
+        { QStringLiteral("mnuFileImport"), probeDialog("QFileDialog", "Import Codes from Web Page") },
+        { QStringLiteral("mnuFileExit"),
             [](const Editor& e, QAction* action) {
                 choose(e, action);
                 QVERIFY(!e.window->isVisible());
             } },
-        { "mnuGameInfo",
+        { QStringLiteral("mnuGameInfo"),
             [](const Editor& e, QAction* action) {
                 QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("Turbo Kart Mayhem"));
                 UrlCatcher urls;
                 choose(e, action);
                 QCOMPARE(urls.opened, QList<QUrl>({ zam::links::gameInfoUrl(QStringLiteral("Turbo Kart Mayhem")) }));
             } },
-        { "mnuEditReviews", probeLink },
-        { "mnuEditFind", probeDialog("QInputDialog", "Find Cheat") },
+        { QStringLiteral("mnuEditReviews"), probeLink },
+        { QStringLiteral("mnuEditFind"), probeDialog("QInputDialog", "Find Cheat") },
         // With no search text yet, Find Next asks for one.
-        { "mnuEditFindNext", probeDialog("QInputDialog", "Find Cheat") },
-        { "mnuEditDelete",
+        { QStringLiteral("mnuEditFindNext"), probeDialog("QInputDialog", "Find Cheat") },
+        { QStringLiteral("mnuEditDelete"),
             [](const Editor& e, QAction* action) {
                 ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
                 choose(e, action);
@@ -246,26 +246,26 @@ const std::map<QString, Probe>& probes()
                 QCOMPARE(e.list("lstGames").find(QStringLiteral("Turbo Kart Mayhem")), -1);
                 QVERIFY(e.window->isModified());
             } },
-        { "mnuEditFavorite",
+        { QStringLiteral("mnuEditFavorite"),
             [](const Editor& e, QAction* action) {
                 choose(e, action);
                 const QByteArray favorites = readFile(e.dir.filePath(QStringLiteral("favorites.inf")));
                 QVERIFY(favorites.startsWith("#Turbo Kart Mayhem#SLUS-01234\r\n"));
                 QVERIFY(favorites.endsWith("\r\n.end\r\n"));
             } },
-        { "mnuEditSwitch",
+        { QStringLiteral("mnuEditSwitch"),
             [](const Editor& e, QAction* action) {
                 QVERIFY(writeFile(e.dir.filePath(QStringLiteral("favorites.inf")), kOtherDatabase));
                 choose(e, action);
                 QCOMPARE(readFile(e.path()), kOtherDatabase);
                 QCOMPARE(e.list("lstGames").texts(), QStringList { QStringLiteral("Other Game") });
             } },
-        { "mnuHelpZAM", probeLink },
-        { "btnHelpGSCC", probeLink },
-        { "mnuGameBuster", probeLink },
-        { "mnuHelpVGS", probeLink },
-        { "mnuHelpBleem", probeLink },
-        { "mnuHelpAbout", probeLink },
+        { QStringLiteral("mnuHelpZAM"), probeLink },
+        { QStringLiteral("btnHelpGSCC"), probeLink },
+        { QStringLiteral("mnuGameBuster"), probeLink },
+        { QStringLiteral("mnuHelpVGS"), probeLink },
+        { QStringLiteral("mnuHelpBleem"), probeLink },
+        { QStringLiteral("mnuHelpAbout"), probeLink },
     };
     return table;
 }
@@ -542,9 +542,11 @@ private slots:
         }
         // The locked title and id boxes and the joker options are skipped; of the region options
         // only the checked one is a stop.
-        const QStringList expected
-            = { "btnFind", "lstGames", "lstCheats", "btnAdd", "btnUpdate", "btnRemove", "txtDescription", "txtCodes",
-                  "chkExtensions", "txtExtensions", "chkJoker", "txtComments", "opGameList3", "txtFind" };
+        const QStringList expected = { QStringLiteral("btnFind"), QStringLiteral("lstGames"),
+            QStringLiteral("lstCheats"), QStringLiteral("btnAdd"), QStringLiteral("btnUpdate"),
+            QStringLiteral("btnRemove"), QStringLiteral("txtDescription"), QStringLiteral("txtCodes"),
+            QStringLiteral("chkExtensions"), QStringLiteral("txtExtensions"), QStringLiteral("chkJoker"),
+            QStringLiteral("txtComments"), QStringLiteral("opGameList3"), QStringLiteral("txtFind") };
         QCOMPARE(walked, expected);
     }
 

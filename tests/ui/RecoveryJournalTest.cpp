@@ -32,7 +32,8 @@ bool setModified(const QString& path, const QDateTime& when)
 // The sample database in a folder of its own, last changed an hour ago, loaded into a document,
 // and a separate recovery folder.
 struct Fixture {
-    explicit Fixture(const QByteArray& content = zamtest::readFile(zamtest::examplesDir() + "/codelist.inf"))
+    explicit Fixture(
+        const QByteArray& content = zamtest::readFile(zamtest::examplesDir() + QStringLiteral("/codelist.inf")))
     {
         QDir(dir.path()).mkpath(QStringLiteral("db"));
         zamtest::writeFile(databasePath(), content);
@@ -106,7 +107,7 @@ private slots:
     // Each step adds its own record and nothing else, however big the file.
     void anEditAppendsItsStepNotTheFile()
     {
-        QByteArray big = zamtest::readFile(zamtest::examplesDir() + "/codelist.inf");
+        QByteArray big = zamtest::readFile(zamtest::examplesDir() + QStringLiteral("/codelist.inf"));
         const qsizetype end = big.indexOf(".end");
         const QByteArray games = big.mid(big.indexOf('#'), end - big.indexOf('#'));
         QByteArray many = big.left(end);

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 using namespace zamtest;
 
@@ -92,9 +91,9 @@ QString describe(const std::vector<ModalWatch::Seen>& seen)
 }
 
 // A write that stops half-way through the text, as a full disk would.
-bool writeHalfThenFail(QSaveFile& file, std::string_view piece)
+bool writeHalfThenFail(const zam::ByteSink& write, std::string_view piece)
 {
-    file.write(piece.data(), qint64(piece.size() / 2));
+    write(piece.substr(0, piece.size() / 2));
     return false;
 }
 
@@ -241,7 +240,7 @@ void SaveWindowTest::saveAsCancelledWritesNothing()
     QCOMPARE(watch.seen().size(), std::size_t(1));
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Save Cheat Database"));
     QCOMPARE(readFile(e.path()), kTwoGames);
-    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files), QStringList { "codelist.inf" });
+    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("codelist.inf") });
     QCOMPARE(e.window->currentPath(), path);
     QVERIFY(e.window->isModified());
 }
@@ -331,7 +330,7 @@ void SaveWindowTest::writeFailingPartWayKeepsOldFile()
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Critical);
     QVERIFY(window.isModified());
     QCOMPARE(readFile(path), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "codelist.inf" });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("codelist.inf") });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,16 +3,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zam::ui {
 
 namespace {
-
-    bool writeWhole(QSaveFile& file, std::string_view piece)
-    {
-        return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-    }
 
     QString cannotReplace(const QString& path)
     {
@@ -25,6 +19,15 @@ namespace {
     }
 
 } // namespace
+
+std::filesystem::path DatabaseFile::fileSystemPath(const QString& path)
+{
+#if defined(_WIN32)
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 
 bool DatabaseFile::exists(const QString& path)
 {
@@ -78,21 +81,17 @@ DatabaseFile::SaveResult DatabaseFile::save(const QString& path, const Pieces& p
     const QFileInfo target(path);
     if (target.isDir())
         return { false, cannotReplace(path) };
-    // A link is followed, so that the file it points to is replaced and the link stays.
-    QSaveFile file(target.exists() ? target.canonicalFilePath() : path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (writeFileAtomically(fileSystemPath(path), pieces, m_write).failed) {
+    case AtomicWrite::Step::None:
+        return { true, {} };
+    case AtomicWrite::Step::Open:
         return { false, target.exists() ? cannotReplace(path) : notSaved(path) };
-    const PieceWriter& write = m_write ? m_write : PieceWriter(writeWhole);
-    const bool written = pieces([&](std::string_view piece) { return write(file, piece); }) && file.flush()
-        && file.error() == QFileDevice::NoError;
-    if (!written) {
-        file.cancelWriting();
-        file.commit();
+    case AtomicWrite::Step::Write:
         return { false, notSaved(path) };
+    case AtomicWrite::Step::Replace:
+        break;
     }
-    if (!file.commit())
-        return { false, cannotReplace(path) };
-    return { true, {} };
+    return { false, cannotReplace(path) };
 }
 
 } // namespace zam::ui

@@ -1,26 +1,26 @@
-// Reading a database file whole, and saving one through a temporary file that replaces the old
-// file in one rename, so that a failed save never damages the file the user had.
+// Reading a database file whole, and saving one through the core's atomic writer (a temporary file
+// that replaces the old file in one rename), so that a failed save never damages the file the
+// user had.
 #pragma once
+
+#include "store/AtomicFile.h"
 
 #include <QString>
 
-#include <functional>
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-
-class QSaveFile;
 
 namespace zam::ui {
 
 class DatabaseFile {
 public:
     // Receives the bytes to save piece by piece; answers false to stop.
-    using Sink = std::function<bool(std::string_view piece)>;
+    using Sink = ByteSink;
     // Hands the whole text to the sink in file order; false when the sink refused a piece.
-    using Pieces = std::function<bool(const Sink& sink)>;
-    // Writes one piece into the open file; a test can put one in that fails part-way.
-    using PieceWriter = std::function<bool(QSaveFile& file, std::string_view piece)>;
+    using Pieces = BytePieces;
+    // Writes one piece into the temporary file; a test can put one in that fails part-way.
+    using PieceWriter = zam::PieceWriter;
 
     struct SaveResult {
         bool saved = false;
@@ -31,6 +31,9 @@ public:
         std::optional<std::string> bytes; // nothing when the file could not be read to its end
         QString reason; // why not, in the system's words ("Permission denied")
     };
+
+    // A path as the standard library's file functions (and the core's writer) take it.
+    static std::filesystem::path fileSystemPath(const QString& path);
 
     // A file exists and is longer than 0 bytes.
     static bool exists(const QString& path);

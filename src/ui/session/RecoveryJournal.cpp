@@ -1,12 +1,13 @@
 #include "session/RecoveryJournal.h"
 
 #include "edit/EditJournal.h"
+#include "files/DatabaseFile.h"
+#include "store/AtomicFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -227,18 +228,11 @@ bool RecoveryJournal::create(std::string_view firstRecordHead, std::string_view 
 
     // The start and the first record appear together or not at all, so that a journal on disk
     // always names its database and holds at least one record.
-    QSaveFile file(m_journalPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
     const std::string start = EditJournal::start({ m_databasePath.toStdString(), m_stampText }, now());
-    for (const std::string_view piece : { std::string_view(start), firstRecordHead, firstRecordPayload })
-        if (file.write(piece.data(), qint64(piece.size())) != qint64(piece.size())) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return fail(reason);
-        }
-    if (!file.commit())
-        return fail(file.errorString());
+    const AtomicWrite written = writeFileAtomically(ui::DatabaseFile::fileSystemPath(m_journalPath),
+        [&](const ByteSink& sink) { return sink(start) && sink(firstRecordHead) && sink(firstRecordPayload); });
+    if (!written.written())
+        return fail(QString::fromStdString(written.message()));
     m_fd = openToAppend(m_journalPath);
     if (m_fd < 0)
         return fail(qt_error_string(errno));

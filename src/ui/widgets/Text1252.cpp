@@ -1,81 +1,24 @@
 #include "widgets/Text1252.h"
 
-#include <array>
+#include "store/Windows1252.h"
 
 namespace zam {
-namespace {
-
-    // Bytes 0x80 to 0x9F; the others are the Latin-1 characters of the same value.
-    constexpr std::array<char16_t, 32> kHighControls = {
-        0x20AC,
-        0x0081,
-        0x201A,
-        0x0192,
-        0x201E,
-        0x2026,
-        0x2020,
-        0x2021,
-        0x02C6,
-        0x2030,
-        0x0160,
-        0x2039,
-        0x0152,
-        0x008D,
-        0x017D,
-        0x008F,
-        0x0090,
-        0x2018,
-        0x2019,
-        0x201C,
-        0x201D,
-        0x2022,
-        0x2013,
-        0x2014,
-        0x02DC,
-        0x2122,
-        0x0161,
-        0x203A,
-        0x0153,
-        0x009D,
-        0x017E,
-        0x0178,
-    };
-
-    char16_t charOf(unsigned char byte)
-    {
-        return (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : char16_t(byte);
-    }
-
-} // namespace
 
 QString fromBytes(std::string_view bytes)
 {
-    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(charOf(static_cast<unsigned char>(bytes[i])));
+        out[i] = QChar(charFrom1252(static_cast<unsigned char>(bytes[i])));
     return text;
 }
 
 std::string toBytes(const QString& text)
 {
     std::string bytes;
-    bytes.reserve(std::size_t(text.size()));
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.push_back(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-            if (kHighControls[i] == u) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        bytes.push_back(byte);
-    }
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar ch : text)
+        bytes.push_back(byteFrom1252Char(ch.unicode()));
     return bytes;
 }
 
