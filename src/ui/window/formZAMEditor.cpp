@@ -1,5 +1,5 @@
 // The main window: builds its parts and wires them together, and holds the commands that concern
-// the whole window. Loading, saving, the undo steps and the recovery copy are in
+// the whole window. Loading, saving, the undo steps and the recovery offer are in
 // formZAMEditorDocument.cpp; the imports and the export in formZAMEditorExchange.cpp.
 #include "formZAMEditor.h"
 

@@ -1,5 +1,5 @@
 // The main window: it builds the game browser, the cheat editor, the docks and the menus, wires
-// them to the document and holds the commands that concern the whole window. Handlers keep the
+// them to the database session and holds the commands that concern the whole window. Handlers keep the
 // names of the window's controls and events.
 #pragma once
 
@@ -100,8 +100,8 @@ private:
     zam::Document& doc() { return m_session->document(); }
     void updateWindowTitle();
 
-    // The document: every write as an undo step, loading, saving, the recovery copy and changes
-    // made by another program (formZAMEditorDocument.cpp)
+    // The document through the session: every write as an undo step, loading, saving, the recovery
+    // offer and changes made by another program (formZAMEditorDocument.cpp)
     void buildSession();
     void showReplayedStep(const zam::GameEdit& edit, bool forward);
     void selectEdited(const std::string& key, const std::string& description);

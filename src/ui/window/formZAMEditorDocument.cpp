@@ -1,6 +1,6 @@
-// The main window and its document: every write as an undo step, loading and saving, the recovery
-// copy written while there are unsaved changes, files that are not CR LF text, and changes made to
-// the file by another program.
+// The main window and its database session: every write as an undo step, what an undo shows,
+// loading and saving, the recovery offer at start-up, files that are not CR LF text, and changes
+// made to the file by another program.
 #include "formZAMEditor.h"
 
 #include "dialogs/FileDialogs.h"
@@ -49,17 +49,7 @@ void formZAMEditor::buildSession()
     connect(m_session, &DatabaseSession::notice, this, &formZAMEditor::showStatus);
     // A failure before a question is told while the question's dialog opens, from inside the
     // session's watch of the window: the box waits until that event is over.
-    connect(m_session, &DatabaseSession::recoveryFailed, this, [this](const QString& text, bool beforeQuestion) {
-        if (!beforeQuestion)
-            recoveryFailed(text, false);
-    });
-    connect(
-        m_session, &DatabaseSession::recoveryFailed, this,
-        [this](const QString& text, bool beforeQuestion) {
-            if (beforeQuestion)
-                recoveryFailed(text, true);
-        },
-        Qt::QueuedConnection);
+    connect(m_session, &DatabaseSession::recoveryFailed, this, &formZAMEditor::recoveryFailed, Qt::QueuedConnection);
     m_session->watchDialogsOver(this);
 }
 
