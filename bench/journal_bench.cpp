@@ -6,13 +6,13 @@
 #include "edit/Document.h"
 #include "edit/EditJournal.h"
 #include "files/FileStamp.h"
-#include "files/RecoveryFile.h"
 #include "session/DatabaseSession.h"
 #include "session/RecoveryJournal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QSaveFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -136,14 +136,19 @@ void BM_WholeRecoveryCopy(benchmark::State& state)
     Session* s = session(state);
     if (!s)
         return;
-    zam::RecoveryFile copy(s->database, s->folder.path());
-    const zam::FileStamp stamp = zam::FileStamp::ofContent(s->database, bigText());
-    for (auto _ : state)
-        if (!copy.write([s](const zam::ByteSink& sink) { return s->doc.writeTo(sink); }, stamp)) {
+    const QString path = s->folder.filePath(QStringLiteral("whole-copy"));
+    for (auto _ : state) {
+        QSaveFile copy(path);
+        const bool written = copy.open(QIODevice::WriteOnly) && s->doc.writeTo([&copy](std::string_view piece) {
+            return copy.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        }) && copy.flush()
+            && ::fsync(copy.handle()) == 0 && copy.commit();
+        if (!written) {
             state.SkipWithError("the copy could not be written");
             break;
         }
-    copy.remove();
+    }
+    QFile::remove(path);
     state.counters["bytes"] = double(s->doc.size());
 }
 BENCHMARK(BM_WholeRecoveryCopy)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -129,7 +129,6 @@ private slots:
             step.act();
             QVERIFY2(f.session.isModified() == step.modified, step.what);
             QVERIFY2(stack->isClean() == !step.modified, step.what);
-            QVERIFY2(f.session.document().modified() == step.modified, step.what);
             QVERIFY2(shown == step.modified, step.what);
             QVERIFY2((notices > before) == step.told, step.what);
             QVERIFY2(!repeated, step.what);

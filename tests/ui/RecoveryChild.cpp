@@ -1,6 +1,6 @@
 // A child editor for the crash test: opens a database in the real window offscreen, edits it
 // through the controls, writes what the document then holds to a file, and waits at a question
-// (which writes the recovery copy first) until it is killed.
+// (the recovery journal is on disk before it opens) until it is killed.
 //
 // Arguments: the application folder, the database, the file for the expected bytes.
 #include "formZAMEditor.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         return 5;
     expected.close();
 
-    // Once the question is up, its copy is written: the test may kill this process.
+    // Once the question is up, every step is on disk: the test may kill this process.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll] {
         if (QApplication::activeModalWidget()) {

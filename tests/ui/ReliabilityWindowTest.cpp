@@ -321,6 +321,7 @@ void ReliabilityWindowTest::killDuringSave()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), config.path());
 
     // Runs the child through its save, killing it that many microseconds after it starts to save
     // (never when negative). Answers the microseconds from the start of the save to the child's end,

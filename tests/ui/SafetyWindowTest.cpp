@@ -1,9 +1,9 @@
-// Window tests of what keeps the user's work: the recovery copy (written, offered, restored, and
-// the copy a killed editor leaves), text that is not CR LF, changes made by another program, and
+// Window tests of what keeps the user's work: the recovery journal (written, offered, restored, and
+// the journal a killed editor leaves), text that is not CR LF, changes made by another program, and
 // the traps of Update, locked boxes, Save As names and equal titles.
 #include "UiTestSupport.h"
 
-#include "files/RecoveryFile.h"
+#include "session/RecoveryJournal.h"
 #include "store/LineEnds.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace zamtest;
 
@@ -87,13 +86,37 @@ QString describe(const std::vector<ModalWatch::Seen>& seen)
     return out.join(QStringLiteral("; "));
 }
 
+QString journalOf(const QString& databasePath)
+{
+    return zam::RecoveryJournal::journalPath(databasePath);
+}
+
+// What the next start would offer for the database as it is on disk now. The journal is replayed
+// from a copy, so that looking never puts it aside or removes it.
 std::optional<QByteArray> recoveryCopy(const QString& databasePath)
 {
-    const auto copy = zam::RecoveryFile(databasePath).find();
-    if (!copy)
+    QTemporaryDir look;
+    if (!QFile::copy(journalOf(databasePath), zam::RecoveryJournal::journalPath(databasePath, look.path())))
         return std::nullopt;
-    return QByteArray::fromStdString(copy->bytes);
+    const auto found
+        = zam::RecoveryJournal::find(databasePath, zam::FileStamp::take(databasePath), nullptr, look.path());
+    if (!found)
+        return std::nullopt;
+    return QByteArray::fromStdString(found->bytes);
 }
+
+// The recovery folder is a file, so that no journal can be written; removed again on the way out.
+struct BlockedRecoveryFolder {
+    BlockedRecoveryFolder()
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        blocked = writeFile(folder, "in the way");
+    }
+    ~BlockedRecoveryFolder() { QFile::remove(folder); }
+    const QString folder = zam::RecoveryJournal::defaultFolder();
+    bool blocked = false;
+};
 
 bool activate(QWidget* window)
 {
@@ -111,6 +134,8 @@ private slots:
     void recoveryOfferedAfterDisclaimer_data();
     void recoveryOfferedAfterDisclaimer();
     void editsWriteCopyAndQuestionsFlushIt();
+    void everyDialogTellsAFailedCopyFirst_data();
+    void everyDialogTellsAFailedCopyFirst();
     void copyGoesWithCleanExitOrSave_data();
     void copyGoesWithCleanExitOrSave();
     void copyGoesWhenItsTextIsLeft_data();
@@ -152,10 +177,10 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
 
     Editor e(kTwoGamesThreeCheats, false);
     setFileTime(e.path(), QDateTime::currentDateTime().addSecs(-60));
-    zam::RecoveryFile recovery(e.path());
-    if (copy)
-        QVERIFY(recovery.write([](const zam::ByteSink& sink) { return sink(zamtest::bytes(kOtherProgram)); },
-            zam::FileStamp::take(e.path())));
+    if (copy) {
+        zam::RecoveryJournal journal;
+        QVERIFY(journal.start(e.path(), zam::FileStamp::take(e.path()), zamtest::bytes(kOtherProgram)));
+    }
     setDisclaimerShown(false);
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Ok), ModalWatch::button(answer) });
@@ -177,38 +202,71 @@ void SafetyWindowTest::recoveryOfferedAfterDisclaimer()
                                         : QStringList { QStringLiteral("First Game"), QStringLiteral("Second Game") };
     QCOMPARE(e.list("lstGames").texts(), listed);
     // A declined copy is gone; a restored one stays until the changes are saved.
-    QCOMPARE(recoveryCopy(e.path()).has_value(), restored);
+    QTRY_COMPARE(recoveryCopy(e.path()).value_or(QByteArray()), restored ? kOtherProgram : QByteArray());
     QCOMPARE(readFile(e.path()), kTwoGamesThreeCheats);
 }
 
-// The first edit is copied at once; later ones wait for the interval, except that a question
-// writes them before it is shown.
+// Every edit goes to the journal, off the window's thread; a question waits until it is on disk.
 void SafetyWindowTest::editsWriteCopyAndQuestionsFlushIt()
 {
     Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("one")));
-    const QByteArray first = flatText(e);
-    QTRY_COMPARE(recoveryCopy(e.path()).value_or(QByteArray()), first);
-    QVERIFY(QFileInfo(zam::RecoveryFile(e.path()).copyPath()).absolutePath() != QFileInfo(e.path()).absolutePath());
+    QTRY_COMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flatText(e));
+    QVERIFY(QFileInfo(journalOf(e.path())).absolutePath() != QFileInfo(e.path()).absolutePath());
+    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("codelist.inf") });
 
     QVERIFY(updateComment(e, QStringLiteral("Second Game"), QStringLiteral("Gamma"), QStringLiteral("two")));
-    QTest::qWait(50);
-    QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), first);
     // Writing the copy leaves the lists and what is being typed as they are.
     QVERIFY(select(e, QStringLiteral("First Game"), QStringLiteral("Beta")));
     e.get<QLineEdit>("txtComments")->setText(QStringLiteral("still typing"));
     {
-        ModalWatch watch({ ModalWatch::button(QMessageBox::No) });
+        std::optional<QByteArray> atQuestion;
+        ModalWatch watch({ [&](QWidget* modal) {
+            atQuestion = recoveryCopy(e.path());
+            ModalWatch::button(QMessageBox::No)(modal);
+        } });
         triggerAction(e.window.get(), "mnuEditDelete");
         QCOMPARE(int(watch.seen().size()), 1);
+        QCOMPARE(atQuestion.value_or(QByteArray()), flatText(e));
     }
-    QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flatText(e));
     QVERIFY(flatText(e).contains(".two\r\n"));
     QCOMPARE(e.list("lstGames").currentText(), QStringLiteral("First Game"));
     QCOMPARE(e.list("lstCheats").currentText(), QStringLiteral("Beta"));
     QCOMPARE(e.get<QLineEdit>("txtComments")->text(), QStringLiteral("still typing"));
     QCOMPARE(e.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Beta"));
     QCOMPARE(readFile(e.path()), kTwoGamesThreeCheats);
+}
+
+// A journal that cannot be written is told before whichever modal dialog comes next, from the one
+// place that watches the window: message boxes, file dialogs, the export and the find dialog alike.
+void SafetyWindowTest::everyDialogTellsAFailedCopyFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog"); // the class of the dialog that follows the warning
+    QTest::newRow("question") << QStringLiteral("mnuEditDelete") << QStringLiteral("QMessageBox");
+    QTest::newRow("file dialog") << QStringLiteral("mnuFileImportCheats") << QStringLiteral("QFileDialog");
+    QTest::newRow("export dialog") << QStringLiteral("mnuFileExport") << QStringLiteral("QFileDialog");
+    QTest::newRow("find dialog") << QStringLiteral("mnuEditFind") << QStringLiteral("QInputDialog");
+}
+
+void SafetyWindowTest::everyDialogTellsAFailedCopyFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    BlockedRecoveryFolder blocked;
+    QVERIFY(blocked.blocked);
+    Editor e(kTwoGamesThreeCheats);
+    QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("one")));
+    QTRY_VERIFY(e.get<QLabel>("lblCredits")->text().startsWith(QStringLiteral("The recovery copy ")));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Ok), ModalWatch::button(QMessageBox::No) });
+    triggerAction(e.window.get(), action.toLatin1().constData());
+    QTRY_COMPARE(int(watch.seen().size()), 2);
+    QTest::qWait(20);
+    QCOMPARE(int(watch.seen().size()), 2);
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Warning);
+    QVERIFY(watch.seen()[0].text.startsWith(QStringLiteral("The recovery copy ")));
+    QCOMPARE(watch.seen()[1].className, dialog);
 }
 
 void SafetyWindowTest::copyGoesWithCleanExitOrSave_data()
@@ -253,14 +311,16 @@ void SafetyWindowTest::copyGoesWhenItsTextIsLeft()
     Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("gone?")));
     QTRY_VERIFY(recoveryCopy(e.path()).has_value());
-    const QString copyPath = zam::RecoveryFile(e.path()).copyPath();
+    const QString copyPath = journalOf(e.path());
 
     const QString other = e.dir.filePath(QStringLiteral("other.inf"));
     QVERIFY(writeFile(other, kOtherProgram));
     if (leave == u"undo") {
         triggerAction(e.window.get(), "mnuEditUndo");
         QVERIFY(!e.window->isModified());
-        QVERIFY(!QFile::exists(copyPath)); // at once, not at the next write
+        // Removed by the journal's thread; until then the journal replays to the file's own text,
+        // which is never offered.
+        QTRY_VERIFY(!QFile::exists(copyPath));
     } else {
         // Open: "Do you want to save the changes?" No, then the file. Reload: the change
         // question, then Reload, then "Your unsaved changes will be lost" Yes.
@@ -299,8 +359,7 @@ void SafetyWindowTest::copyOfAChangedFileIsKeptAside()
     Editor e(kTwoGamesThreeCheats);
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Beta"), QStringLiteral("older")));
     QTRY_VERIFY(recoveryCopy(e.path()).has_value());
-    const QByteArray edited = flatText(e);
-    const QString copyPath = zam::RecoveryFile(e.path()).copyPath();
+    const QString copyPath = journalOf(e.path());
     e.window.reset(); // killed: no exit that would remove the copy
     QVERIFY(QFile::exists(copyPath));
     // The other program's clock, or a copy tool, may give the file any time at all.
@@ -319,7 +378,7 @@ void SafetyWindowTest::copyOfAChangedFileIsKeptAside()
                                   .entryList({ QFileInfo(e.path()).fileName() + QStringLiteral("-*.recovery-aside") });
     QCOMPARE(aside.size(), 1);
     const QString asidePath = QFileInfo(copyPath).absoluteDir().filePath(aside[0]);
-    QVERIFY(readFile(asidePath).endsWith(edited));
+    QVERIFY(readFile(asidePath).contains("older"));
     QCOMPARE(child<QLabel>(&next, "lblCredits")->text(),
         QStringLiteral("Unsaved changes to ") + QDir::toNativeSeparators(e.path())
             + QStringLiteral(" were found, but the file changed since; they were kept in ")
@@ -331,15 +390,12 @@ void SafetyWindowTest::copyOfAChangedFileIsKeptAside()
 // the first question, and the editor keeps trying.
 void SafetyWindowTest::copyThatCannotBeWrittenIsToldOnce()
 {
-    const QString folder = zam::RecoveryFile::defaultFolder();
-    QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
-    QVERIFY(writeFile(folder, "in the way"));
-    const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+    auto blocked = std::make_unique<BlockedRecoveryFolder>();
+    QVERIFY(blocked->blocked);
+    const QString folder = blocked->folder;
 
     Editor e(kTwoGamesThreeCheats);
-    const zam::RecoveryFile recovery(e.path());
-    const QString told = QStringLiteral("The recovery copy ") + QDir::toNativeSeparators(recovery.copyPath())
+    const QString told = QStringLiteral("The recovery copy ") + QDir::toNativeSeparators(journalOf(e.path()))
         + QStringLiteral(" cannot be written: ") + QDir::toNativeSeparators(folder)
         + QStringLiteral(" is a file, not a folder. Until it can, a crash loses every unsaved change.");
     auto* status = e.get<QLabel>("lblCredits");
@@ -367,8 +423,11 @@ void SafetyWindowTest::copyThatCannotBeWrittenIsToldOnce()
     QCOMPARE(second[0].icon, QMessageBox::Question);
     QVERIFY(status->text() != told);
 
-    // Mended, the next question writes the copy.
-    QVERIFY(QFile::remove(folder));
+    // A journal that lost a step could not give the text back, so it waits for a fresh start:
+    // mended, the next save starts it, and the next edit is kept.
+    blocked.reset();
+    triggerAction(e.window.get(), "mnuFileSave");
+    QVERIFY(!e.window->isModified());
     QVERIFY(updateComment(e, QStringLiteral("First Game"), QStringLiteral("Alpha"), QStringLiteral("three")));
     QCOMPARE(int(deleteGame().size()), 1);
     QCOMPARE(recoveryCopy(e.path()).value_or(QByteArray()), flatText(e));

@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,7 +43,11 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     zamtest::setDisclaimerShown(true);
-    formZAMEditor window(QString::fromLocal8Bit(argv[1]));
+    // A run killed after its edit leaves a journal, which would be offered over the same text:
+    // this editor is about the save, not about what a killed one left.
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    zam::ui::DatabaseSession::removeRecovery(QDir(folder).filePath(QStringLiteral("codelist.inf")));
+    formZAMEditor window(folder);
     window.Form_Load();
     if (!select(zamtest::child<QAbstractItemView>(&window, "lstGames"), QStringLiteral("Game 0"))
         || !select(zamtest::child<QAbstractItemView>(&window, "lstCheats"), QStringLiteral("Cheat 0")))

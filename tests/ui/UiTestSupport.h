@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
@@ -204,6 +205,11 @@ public:
             window->Form_Load();
     }
 
+    // Whatever a test did, the title's unsaved mark and Close's question agree with the undo stack.
+    ~Editor() { checkUnsavedAgrees(); }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
     QString path() const { return dir.filePath(QStringLiteral("codelist.inf")); }
 
     template <typename T> T* get(const char* name) const { return child<T>(window.get(), name); }
@@ -211,6 +217,9 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<formZAMEditor> window;
+
+private:
+    void checkUnsavedAgrees();
 };
 
 // The editor's whole text as it stands, unsaved edits included.
@@ -320,6 +329,31 @@ private:
     std::vector<Seen> m_seen;
     QTimer m_timer;
 };
+
+// A test that is over (or gave up) with a dialog still open leaves no state to judge.
+inline void Editor::checkUnsavedAgrees()
+{
+    if (!window || QApplication::activeModalWidget())
+        return;
+    const auto* undo = window->findChild<QUndoStack*>(QStringLiteral("undoStack"));
+    QVERIFY(undo);
+    const bool unsaved = !undo->isClean();
+    QCOMPARE(window->isModified(), unsaved);
+    QCOMPARE(window->isWindowModified(), unsaved);
+    QVERIFY(window->windowTitle().contains(QStringLiteral("[*]")));
+    // A window that the test closed has no Close left to ask. Cancel keeps everything as it is.
+    if (!window->isVisible())
+        return;
+    std::vector<ModalWatch::Seen> seen;
+    {
+        ModalWatch watch({ ModalWatch::button(QMessageBox::Cancel) });
+        window->close();
+        seen = watch.seen();
+    }
+    QCOMPARE(int(seen.size()), unsaved ? 1 : 0);
+    if (unsaved)
+        QCOMPARE(seen[0].text, QStringLiteral("Do you want to save the changes?"));
+}
 
 } // namespace zamtest
 

@@ -3,6 +3,8 @@
 // the save point.
 #include "UiTestSupport.h"
 
+#include "store/DatabaseText.h"
+
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -123,6 +125,7 @@ private slots:
     void menuItemsNameTheStep();
     void undoSelectsGameAndCheat();
     void unsavedMarkFollowsSavePoint();
+    void removingACheatThatIsNotThereStaysClean();
 };
 
 // Every kind of edit in a seeded random order over the real list; undoing all gives the loaded
@@ -327,6 +330,30 @@ void UndoWindowTest::unsavedMarkFollowsSavePoint()
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
     QVERIFY(!e.window->isModified());
+}
+
+// Removing a cheat that the game does not hold, as Remove does it through the session, writes
+// nothing, so nothing is unsaved: no step, no mark in the title, and Exit asks nothing.
+void UndoWindowTest::removingACheatThatIsNotThereStaysClean()
+{
+    Editor e(kTwoGamesThreeCheats);
+    auto* session = e.window->findChild<zam::ui::DatabaseSession*>();
+    QVERIFY(session);
+    QVERIFY(select(e, QStringLiteral("First Game"), QStringLiteral("Alpha")));
+    const std::string key = zam::makeGameKey("First Game", "SLUS-00001");
+    {
+        const zam::ui::DatabaseSession::EditStep step(*session, QStringLiteral("Remove"), key);
+        const zam::Removal removal = session->document().removeCheat(key, "No Such Cheat");
+        QVERIFY(removal.gameFound);
+        QCOMPARE(removal.position, zam::npos);
+    }
+    QCOMPARE(flatText(e), kTwoGamesThreeCheats);
+    QVERIFY(!e.window->isModified());
+    QVERIFY(!e.window->isWindowModified());
+    QVERIFY(!action(e, "mnuEditUndo")->isEnabled());
+    ModalWatch watch;
+    QVERIFY(e.window->close());
+    QVERIFY2(watch.seen().empty(), qPrintable(describe(watch.seen())));
 }
 
 ZAM_UI_TEST_MAIN(UndoWindowTest)

@@ -7,29 +7,20 @@
 
 namespace zam::ui {
 
-MessageBoxes::MessageBoxes(QWidget* parent, QString caption, std::function<void()> beforeDialog)
+MessageBoxes::MessageBoxes(QWidget* parent, QString caption)
     : m_parent(parent)
     , m_caption(std::move(caption))
-    , m_beforeDialog(std::move(beforeDialog))
 {
-}
-
-void MessageBoxes::beforeDialog() const
-{
-    if (m_beforeDialog)
-        m_beforeDialog();
 }
 
 void MessageBoxes::showInfo(const QString& text)
 {
-    beforeDialog();
     QMessageBox box(QMessageBox::Information, m_caption, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 void MessageBoxes::showCritical(const QString& text)
 {
-    beforeDialog();
     QMessageBox box(QMessageBox::Critical, m_caption, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
@@ -42,7 +33,6 @@ void MessageBoxes::showWarning(const QString& text)
 
 int MessageBoxes::askQuestion(const QString& text)
 {
-    beforeDialog();
     QMessageBox box(
         QMessageBox::Question, m_caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     box.setDefaultButton(QMessageBox::Cancel);
@@ -51,7 +41,6 @@ int MessageBoxes::askQuestion(const QString& text)
 
 int MessageBoxes::askYesNo(const QString& text)
 {
-    beforeDialog();
     QMessageBox box(QMessageBox::Question, m_caption, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec();

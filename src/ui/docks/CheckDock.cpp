@@ -8,6 +8,8 @@
 #include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 
+#include <utility>
+
 namespace zam::ui {
 
 CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
@@ -36,11 +38,21 @@ void CheckDock::checkDatabase()
                 item, zam::makeGameKey(problem.title, problem.id), aboutACheat ? problem.description : std::string());
         }
     }
-    setWindowTitle(problems.empty()
-            ? QStringLiteral("Check Database: no problems found")
-            : QStringLiteral("Check Database: ") + counted(problems.size(), "problem") + QStringLiteral(" found"));
+    m_foundTitle = problems.empty()
+        ? QStringLiteral("Check Database: no problems found")
+        : QStringLiteral("Check Database: ") + counted(problems.size(), "problem") + QStringLiteral(" found");
+    setWindowTitle(m_foundTitle);
     show();
     raise();
+}
+
+// Checking again after every edit would read the whole text each time: the results say instead
+// that they are older than the text, until the user checks again.
+void CheckDock::documentChanged()
+{
+    if (m_foundTitle.isEmpty())
+        return;
+    setWindowTitle(std::exchange(m_foundTitle, QString()) + QStringLiteral(" before the last change"));
 }
 
 } // namespace zam::ui

@@ -3,6 +3,8 @@
 
 #include <QDockWidget>
 
+#include <QString>
+
 #include <string>
 
 namespace zam {
@@ -21,6 +23,9 @@ public:
 
     // Checks the text as it would be saved now and shows the dock with the problems found.
     void checkDatabase();
+    // The text changed since the check: its problems are marked as found before the change, and
+    // the next check finds them again.
+    void documentChanged();
 
 signals:
     void targetActivated(const std::string& key, const std::string& description);
@@ -28,6 +33,7 @@ signals:
 private:
     const zam::Document& m_document;
     ResultList* lstCheckResults = nullptr;
+    QString m_foundTitle; // the title of the last check's results, while they describe the text
 };
 
 } // namespace zam::ui

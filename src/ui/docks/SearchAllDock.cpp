@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <utility>
 
 namespace zam::ui {
@@ -89,7 +88,6 @@ void SearchAllDock::txtSearchAll_Change()
         return;
     }
     setWindowTitle(QStringLiteral("Search All Games: searching..."));
-    documentChanged(); // takes the stamp of the text being searched
     m_timer->start();
 }
 
@@ -128,22 +126,9 @@ void SearchAllDock::searchSlice()
     }
 }
 
-// An edit changes the text being searched: the search starts again. Selecting another game only
-// changes which block is the working copy, so the stamp keeps the copy of the same game only.
 void SearchAllDock::documentChanged()
 {
-    if (!m_search || m_search->empty())
-        return;
-    DocumentStamp now;
-    now.size = m_document.size();
-    now.games = m_document.gameCount();
-    now.key = m_document.currentKey();
-    // No working copy (the game list was read again) is no edit: the copy went back unchanged.
-    now.copyHash = m_document.workingCopy().empty() ? 0 : std::hash<std::string> {}(m_document.workingCopy());
-    const DocumentStamp was = std::exchange(m_stamp, now);
-    const bool edited = now.size != was.size || now.games != was.games
-        || (now.key == was.key && now.copyHash != 0 && was.copyHash != 0 && now.copyHash != was.copyHash);
-    if (edited && m_next > 0)
+    if (m_search && !m_search->empty() && m_next > 0)
         txtSearchAll_Change();
 }
 

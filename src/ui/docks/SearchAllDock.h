@@ -28,7 +28,7 @@ public:
 
     // Shows the dock with the search box focused.
     void showSearch();
-    // The document may have changed: a search that has begun starts again when it did.
+    // The text changed (an edit, an undo, a load): a search that has begun starts again.
     void documentChanged();
 
 signals:
@@ -45,11 +45,6 @@ private:
     QTimer* m_timer = nullptr;
     std::unique_ptr<zam::CheatSearch> m_search;
     std::size_t m_next = 0; // the next game to search, in file order
-    // What an edit changes of the document; selecting another game changes only the key.
-    struct DocumentStamp {
-        std::size_t size = 0, games = 0, copyHash = 0;
-        std::string key;
-    } m_stamp;
 };
 
 } // namespace zam::ui

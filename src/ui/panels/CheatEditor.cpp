@@ -729,7 +729,6 @@ void CheatEditor::findCheat()
     box.setInputMode(QInputDialog::TextInput);
     box.setTextValue(QString());
     box.setWindowModality(Qt::ApplicationModal);
-    m_messages.beforeDialog();
     m_searchText = box.exec() == QDialog::Accepted ? box.textValue() : QString();
     if (!m_searchText.isEmpty())
         FindCheat(0);

@@ -1,8 +1,8 @@
 #include "session/DatabaseSession.h"
 
-#include "files/RecoveryFile.h"
 #include "session/EditCommands.h"
 #include "session/JournalThread.h"
+#include "session/RecoveryTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,15 +59,17 @@ void DatabaseSession::load(std::string bytes, const QString& path, const FileSta
         // back edits that the user dropped.
         m_undo->clear();
         m_journal->discard();
+        // Gone before the new text shows: a crash from here on must not offer the dropped edits.
+        m_journal->waitUntilWritten();
         m_document.load(std::move(bytes));
         m_path = path;
+        m_journalFile = path;
         m_stamp = stamp;
         // No step leads back to what the file holds: the stack is never clean until a save.
         if (unsaved)
             m_undo->resetClean();
     }
     m_journal->start(m_path, m_stamp, std::move(wholeText));
-    m_document.setModified(isModified());
     if (pathChanged)
         emit fileNameChanged(m_path);
     if (isModified() != wasModified)
@@ -86,15 +88,25 @@ void DatabaseSession::saved(QString path, std::optional<FileStamp> stamp)
         const QScopedValueRollback quiet(m_quietClean, true);
         m_undo->setClean();
     }
-    if (previousPath != m_path)
-        m_journal->removeJournalOf(previousPath);
-    // The next step starts a journal from the file as written.
+    const QString journalFile = std::exchange(m_journalFile, m_path);
+    if (journalFile != m_path)
+        m_journal->removeJournalOf(journalFile);
+    // The next step starts a journal from the file as written. The old journal is gone before the
+    // save is over, so that a crash right after it offers nothing.
     m_journal->start(m_path, m_stamp);
-    m_document.setModified(false);
+    m_journal->waitUntilWritten();
     if (previousPath != m_path)
         emit fileNameChanged(m_path);
     if (wasModified)
         emit modifiedChanged(false);
+}
+
+void DatabaseSession::forgetFilePath()
+{
+    if (m_path.isEmpty())
+        return;
+    m_path.clear();
+    emit fileNameChanged(m_path);
 }
 
 void DatabaseSession::discardRecovery()
@@ -115,16 +127,14 @@ void DatabaseSession::endEdit()
     if (m_editDepth == 0 || --m_editDepth > 0)
         return;
     GameEdit edit = m_document.finishEdit();
-    if (edit.empty()) {
-        // Removing a cheat that is not there changes nothing, though the document counts it.
-        m_document.setModified(isModified());
+    // Removing a cheat that is not there changes nothing: no step, and the text stays as clean as
+    // it was.
+    if (edit.empty())
         return;
-    }
     const TextChange change = changeOf(edit);
     m_journal->recordStep(edit, true);
     m_undo->push(new GameEditCommand(
         m_editName, std::move(edit), [this](const GameEdit& step, bool forward) { replayStep(step, forward); }));
-    m_document.setModified(isModified());
     emit textChanged(change);
 }
 
@@ -157,8 +167,7 @@ void DatabaseSession::replayStep(const GameEdit& edit, bool forward)
                         m_undo->resetClean();
                 }
                 if (modified)
-                    m_journal->start(m_path, m_stamp, m_document.writtenText());
-                m_document.setModified(modified);
+                    m_journal->start(m_journalFile, m_stamp, m_document.writtenText());
             },
             Qt::QueuedConnection);
         return;
@@ -173,7 +182,6 @@ void DatabaseSession::cleanChanged(bool clean)
     // Undone back to the file: kept, the journal would offer the undone edits at the next start.
     if (clean)
         m_journal->discard();
-    m_document.setModified(!clean);
     if (!m_quietClean)
         emit modifiedChanged(!clean);
 }

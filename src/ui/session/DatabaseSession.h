@@ -62,6 +62,9 @@ public:
     // as written. Without a stamp, the file's is hashed from the document, so that a large file is
     // not read back.
     void saved(QString path, std::optional<FileStamp> stamp = {});
+    // The text belongs to no file any more (a Save As cancelled while closing); its journal stays
+    // with the file it came from until a save or a load.
+    void forgetFilePath();
     // The window is closing or drops the text without saving: its journal goes.
     void discardRecovery();
 
@@ -124,6 +127,7 @@ private:
     Document m_document;
     QUndoStack* m_undo = nullptr;
     QString m_path;
+    QString m_journalFile; // the file whose journal this is: the path, unless it was forgotten
     FileStamp m_stamp;
     QString m_recoveryFolder;
     std::unique_ptr<JournalThread> m_journal;

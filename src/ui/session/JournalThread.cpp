@@ -1,6 +1,6 @@
 #include "session/JournalThread.h"
 
-#include "files/RecoveryFile.h"
+#include "session/RecoveryTexts.h"
 
 #include <QDir>
 #include <QFile>

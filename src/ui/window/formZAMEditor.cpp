@@ -1,5 +1,5 @@
 // The main window: builds its parts and wires them together, and holds the commands that concern
-// the whole window. Loading, saving, the undo steps and the recovery copy are in
+// the whole window. Loading, saving, the undo steps and the recovery offer are in
 // formZAMEditorDocument.cpp; the imports and the export in formZAMEditorExchange.cpp.
 #include "formZAMEditor.h"
 
@@ -19,7 +19,6 @@
 #include "window/MainMenus.h"
 #include "window/StatusLine.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +32,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QUndoStack>
 
 #include <iterator>
 #include <utility>
@@ -113,13 +111,14 @@ formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
     setObjectName(QStringLiteral("formZAMEditor"));
     setWindowTitle(caption());
     m_status = std::make_unique<zam::ui::StatusLine>(statusBar());
-    m_messages = std::make_unique<zam::ui::MessageBoxes>(this, caption(), [this] { m_recovery->flush(); });
-    buildSafety();
-    m_menus = std::make_unique<zam::ui::MainMenus>(menuBar(), m_undo);
+    m_messages = std::make_unique<zam::ui::MessageBoxes>(this, caption());
+    m_session = new zam::ui::DatabaseSession(this);
+    m_menus = std::make_unique<zam::ui::MainMenus>(menuBar(), m_session->undoStack());
     buildWindow();
     buildDocks();
     connectMenus();
-    followDocumentState();
+    buildSession();
+    updateWindowTitle();
 }
 
 formZAMEditor::formZAMEditor(const zam::ui::ApplicationDirectory& appDir, QWidget* parent)
@@ -130,9 +129,8 @@ formZAMEditor::formZAMEditor(const zam::ui::ApplicationDirectory& appDir, QWidge
 
 formZAMEditor::~formZAMEditor()
 {
-    // The undo stack is a child, deleted after the members are gone; it clears itself on the way
-    // out, and the window must not hear of that.
-    disconnect(m_undo, nullptr, this, nullptr);
+    // The session is a child, deleted after the parts of the window that listen to it are gone.
+    disconnect(m_session, nullptr, this, nullptr);
 }
 
 void formZAMEditor::setDatabasePath(const QString& path)
@@ -148,9 +146,9 @@ void formZAMEditor::buildWindow()
     auto* central = new QWidget;
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
-    m_browser = new zam::ui::GameBrowser(m_document, *m_status);
-    m_cheatEditor
-        = new zam::ui::CheatEditor(m_document, *m_status, *m_messages, [this] { return m_browser->GetGameKey(); });
+    m_browser = new zam::ui::GameBrowser(m_session->document(), *m_status);
+    m_cheatEditor = new zam::ui::CheatEditor(
+        m_session->document(), *m_status, *m_messages, [this] { return m_browser->GetGameKey(); });
     auto* frames = new QHBoxLayout(central);
     frames->addWidget(m_browser, 3);
     frames->addWidget(m_cheatEditor->cheatsFrame(), 3);
@@ -189,8 +187,8 @@ void formZAMEditor::buildWindow()
 
 void formZAMEditor::buildDocks()
 {
-    m_checkDock = new zam::ui::CheckDock(m_document, this);
-    m_searchDock = new zam::ui::SearchAllDock(m_document, this);
+    m_checkDock = new zam::ui::CheckDock(m_session->document(), this);
+    m_searchDock = new zam::ui::SearchAllDock(m_session->document(), this);
     for (QDockWidget* dock : { static_cast<QDockWidget*>(m_checkDock), static_cast<QDockWidget*>(m_searchDock) }) {
         addDockWidget(Qt::BottomDockWidgetArea, dock);
         dock->hide();
@@ -200,12 +198,12 @@ void formZAMEditor::buildDocks()
     splitDockWidget(m_checkDock, m_searchDock, Qt::Vertical);
     connect(m_checkDock, &zam::ui::CheckDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     connect(m_searchDock, &zam::ui::SearchAllDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
-    // Every edit lists the cheats again; a load, a new game or a deletion changes the game list.
-    const auto changed = [this] { m_searchDock->documentChanged(); };
-    connect(m_cheatEditor->model(), &QAbstractItemModel::modelReset, m_searchDock, changed);
-    connect(m_browser->model(), &QAbstractItemModel::modelReset, m_searchDock, changed);
-    connect(m_browser->model(), &QAbstractItemModel::rowsRemoved, m_searchDock, changed);
-    connect(m_browser->model(), &QAbstractItemModel::rowsInserted, m_searchDock, changed);
+    // What the docks found was found in the text as it was.
+    using zam::ui::DatabaseSession;
+    connect(m_session, &DatabaseSession::loaded, m_searchDock, &zam::ui::SearchAllDock::documentChanged);
+    connect(m_session, &DatabaseSession::textChanged, m_searchDock, &zam::ui::SearchAllDock::documentChanged);
+    connect(m_session, &DatabaseSession::loaded, m_checkDock, &zam::ui::CheckDock::documentChanged);
+    connect(m_session, &DatabaseSession::textChanged, m_checkDock, &zam::ui::CheckDock::documentChanged);
 }
 
 void formZAMEditor::connectMenus()
@@ -297,8 +295,8 @@ void formZAMEditor::mnuFileOpen_Click()
 
 void formZAMEditor::mnuFileSave_Click()
 {
-    if (!m_currentPath.isEmpty())
-        SaveDatabase(m_currentPath);
+    if (!currentPath().isEmpty())
+        saveToCurrentPath();
     else
         mnuFileSaveAs_Click();
 }
@@ -322,7 +320,7 @@ void formZAMEditor::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    discardRecovery(m_currentPath);
+    m_session->discardRecovery();
     userSettings()->setValue(kGeometryKey, saveGeometry());
     event->accept();
 }
@@ -335,26 +333,16 @@ void formZAMEditor::mnuFileExit_Click()
 // ---------------------------------------------------------------------------------------------
 // The title: the open file and the unsaved mark
 
-// The modified flag changes inside the document, on many roads (edits, saves, loads, and
-// whatever later commands add); the title follows it each time the event loop has finished its
-// work and is about to wait, so that no road can be missed.
-void formZAMEditor::followDocumentState()
-{
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &formZAMEditor::updateWindowTitle);
-    updateWindowTitle();
-}
-
+// The session tells when the file's name or the unsaved state changes (see buildSession).
 void formZAMEditor::updateWindowTitle()
 {
     QString title = caption();
-    if (!m_currentPath.isEmpty())
-        title += QStringLiteral(" - ") + QFileInfo(m_currentPath).fileName();
+    if (!currentPath().isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(currentPath()).fileName();
     title += QStringLiteral("[*]");
     if (windowTitle() != title)
         setWindowTitle(title);
-    if (isWindowModified() != m_document.modified())
-        setWindowModified(m_document.modified());
+    setWindowModified(m_session->isModified());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,7 +379,7 @@ void formZAMEditor::mnuEditDelete_Click()
 // the cheat, through the lists, so that the usual click handlers fill the fields.
 bool formZAMEditor::selectGameAndCheat(const std::string& key, const std::string& description)
 {
-    const zam::GameRef game = m_document.findGame(key);
+    const zam::GameRef game = doc().findGame(key);
     if (!game.valid())
         return false;
     if (m_browser->rowOf(game) < 0)
@@ -464,35 +452,35 @@ void formZAMEditor::mnuEditFavorite_Click()
     // selection it is empty and nothing is written.
     const std::filesystem::path favorites = zam::ui::filePath(favoritesPath());
     std::error_code error;
-    if (zam::addToFavorites(favorites, m_document.workingCopy(), error) == zam::FavoritesAdd::Failed)
+    if (zam::addToFavorites(favorites, doc().workingCopy(), error) == zam::FavoritesAdd::Failed)
         m_messages->showCritical(zam::ui::favoritesAddFailureText(favorites, error));
 }
 
 void formZAMEditor::mnuEditSwitch_Click()
 {
-    if (m_currentPath.isEmpty())
+    if (currentPath().isEmpty())
         return;
     // Checked before the save below, so that a switch that cannot happen leaves both the files and
     // the unsaved edits as they are.
     const zam::FavoritesSwitch check
-        = zam::checkSwitchWithFavorites(zam::ui::filePath(m_currentPath), zam::ui::filePath(favoritesPath()));
+        = zam::checkSwitchWithFavorites(zam::ui::filePath(currentPath()), zam::ui::filePath(favoritesPath()));
     if (!check.exchanged()) {
         m_messages->showCritical(zam::ui::favoritesSwitchFailureText(check));
         return;
     }
     // The reload below would drop unsaved edits, so a save that did not happen ends the switch.
-    if (m_document.modified() && !SaveDatabase(m_currentPath))
+    if (m_session->isModified() && !saveToCurrentPath())
         return;
+    QString path = currentPath();
     const zam::FavoritesSwitch result
-        = zam::switchWithFavorites(zam::ui::filePath(m_currentPath), zam::ui::filePath(favoritesPath()));
+        = zam::switchWithFavorites(zam::ui::filePath(path), zam::ui::filePath(favoritesPath()));
     if (!result.exchanged()) {
         m_messages->showCritical(zam::ui::favoritesSwitchFailureText(result));
         return;
     }
     // The exchange is the editor's own doing: the file now at the current path is not an outside
     // change, even before the reload below reads it.
-    m_stamp = zam::FileStamp::take(m_currentPath);
-    QString path = m_currentPath;
+    m_session->fileStamp() = zam::FileStamp::take(path);
     LoadDatabase(path);
 }
 

@@ -1,5 +1,5 @@
 // The main window: it builds the game browser, the cheat editor, the docks and the menus, wires
-// them to the document and holds the commands that concern the whole window. Handlers keep the
+// them to the database session and holds the commands that concern the whole window. Handlers keep the
 // names of the window's controls and events.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include "files/ApplicationDirectory.h"
 #include "files/DatabaseFile.h"
 #include "files/FileStamp.h"
-#include "files/RecoveryFile.h"
+#include "session/DatabaseSession.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -17,8 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class QUndoStack;
 
 namespace zam {
 struct ComposedEntry;
@@ -56,9 +54,9 @@ public:
 
     // For tests and tools: the loaded document, the file it came from, and the file writer (a
     // test can make a write fail through it).
-    const zam::Document& document() const { return m_document; }
-    const QString& currentPath() const { return m_currentPath; }
-    bool isModified() const { return m_document.modified(); }
+    const zam::Document& document() const { return m_session->document(); }
+    const QString& currentPath() const { return m_session->filePath(); }
+    bool isModified() const { return m_session->isModified(); }
     zam::ui::DatabaseFile& databaseFile() { return m_file; }
 
     static QString caption();
@@ -99,39 +97,34 @@ private:
     void mnuEditReviews_Click();
     bool selectGameAndCheat(const std::string& key, const std::string& description);
     QString favoritesPath() const;
+    zam::Document& doc() { return m_session->document(); }
     void updateWindowTitle();
-    void followDocumentState();
 
-    // The document: every write as an undo step, loading, saving, the recovery copy and changes
-    // made by another program (formZAMEditorDocument.cpp)
-    void buildSafety();
-    // Several writes as one undo step named `name` (see zam::ui::editStepName), selecting game `key`
-    // when undone; a step begun inside another joins it. Every write of the database goes inside one.
-    void beginEditStep(const QString& name, const std::string& key);
-    void endEditStep();
-    void replayEditStep(const zam::GameEdit& edit, bool forward);
+    // The document through the session: every write as an undo step, loading, saving, the recovery
+    // offer and changes made by another program (formZAMEditorDocument.cpp)
+    void buildSession();
+    void showReplayedStep(const zam::GameEdit& edit, bool forward);
     void selectEdited(const std::string& key, const std::string& description);
     void WriteCheat(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     void UpdateCheat(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     void RemoveCheatText(const std::string& key, const std::string& description, const QString& status);
     void DeleteGame(const std::string& key);
-    bool writeRecoveryCopy();
-    void recoveryCopyFailed(bool beforeQuestion);
-    void discardRecovery(const QString& path);
+    void recoveryFailed(const QString& text, bool beforeQuestion);
     void loadAtStart(QString path);
-    bool offerRecovery(zam::RecoveryFile& recovery, const QString& path);
+    bool offerRecovery(const QString& path, zam::ui::DatabaseSession::Recovery& found);
     bool LoadDatabase(QString& path);
     std::optional<bool> acceptDatabaseText(const QString& path, std::string& bytes);
-    void showDatabase(std::string bytes, const QString& path);
-    void databaseShown(const zam::FileStamp& stamp, bool unsaved);
+    // A new text from the file at `path` that `stamp` describes; `unsaved` when the text is not
+    // what the file holds (restored or converted).
+    void showDatabase(std::string bytes, const QString& path, const zam::FileStamp& stamp, bool unsaved);
     bool askToSaveChanges();
     // Where the file dialogs start: the open database's folder, or the application directory when
     // nothing is open.
     QString dialogFolder() const;
     bool SaveDatabase(QString& path);
+    bool saveToCurrentPath();
     QString SaveDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir,
         const QString& DefaultFilename);
-    void databaseSaved(const QString& previousPath);
     bool confirmOutsideChange(const QString& path);
     void checkOutsideChange();
     bool reloadFromDisk();
@@ -150,24 +143,12 @@ private:
     QString m_appDir;
     QString m_appDirNotice;
     QString m_startPath;
-    QString m_currentPath;
-    zam::Document m_document;
     zam::ui::DatabaseFile m_file;
 
-    // The user's work: undo steps, the recovery copy and the file as last read or written.
-    QUndoStack* m_undo = nullptr;
-    std::unique_ptr<zam::RecoveryThrottle> m_recovery;
-    // Why the last write of the recovery copy failed, and where the user was told so.
-    struct RecoveryFailure {
-        QString text;
-        bool inStatus = false;
-        bool inBox = false;
-    } m_recoveryFailure;
-    zam::FileStamp m_stamp; // the database file as last read or written
+    // The user's work: the document, its undo steps, its file and the recovery journal.
+    zam::ui::DatabaseSession* m_session = nullptr;
     zam::FileStamp m_declinedStamp; // the outside change the user chose to keep out of the editor
     bool m_checkingOutside = false;
-    int m_editDepth = 0;
-    QString m_editName;
 
     // The parts of the window.
     std::unique_ptr<zam::ui::StatusLine> m_status;

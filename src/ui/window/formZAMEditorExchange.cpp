@@ -60,8 +60,8 @@ constexpr qsizetype kSkippedShown = 20;
 // again afterwards.
 void formZAMEditor::reselectGame(const std::string& key)
 {
-    if (!key.empty() && m_document.findGame(key).valid())
-        m_document.selectGame(key);
+    if (!key.empty() && doc().findGame(key).valid())
+        doc().selectGame(key);
 }
 
 void formZAMEditor::mnuFileImportCheats_Click()
@@ -83,23 +83,22 @@ void formZAMEditor::mnuFileImportCheats_Click()
     }
     const std::optional<std::string>& bytes = read.bytes;
 
-    const std::string shownKey = m_document.currentKey();
+    const std::string shownKey = doc().currentKey();
     zam::ImportPlan plan;
     {
         zam::ui::BusyCursor busy;
         const zam::KnownDescriptions known = [this](const std::string& key) -> std::optional<std::vector<std::string>> {
-            if (!m_document.findGame(key).valid())
+            if (!doc().findGame(key).valid())
                 return std::nullopt;
-            m_document.selectGame(key);
+            doc().selectGame(key);
             std::vector<std::string> descriptions;
-            for (zam::CheatEntry& entry : m_document.listCheats())
+            for (zam::CheatEntry& entry : doc().listCheats())
                 descriptions.push_back(std::move(entry.description));
             return descriptions;
         };
         if (libretro) {
             const zam::GameRef game = m_browser->gameAt(selected.row());
-            plan = zam::planLibretroImport(
-                m_document.title(game), m_document.id(game), zam::readLibretro(*bytes), known);
+            plan = zam::planLibretroImport(doc().title(game), doc().id(game), zam::readLibretro(*bytes), known);
         } else {
             plan = zam::planDuckStationImport(zam::readDuckStation(*bytes), known);
         }
@@ -125,20 +124,21 @@ void formZAMEditor::ImportCheats(
         // so writing from the last pick to the first keeps the order of the file.
         std::vector<std::string> newGames;
         const std::string& firstKey = plan.games[picks.front().first].cheats[picks.front().second].entry.key;
-        // Every chosen cheat, in every game, is one step of the undo history.
-        beginEditStep(stepName, firstKey);
-        for (auto pick = picks.rbegin(); pick != picks.rend(); ++pick) {
-            const zam::ComposedEntry& entry = plan.games[pick->first].cheats[pick->second].entry;
-            if (m_document.writeCheat(entry.key, entry.description, entry.record) == zam::Placement::NewGame)
-                newGames.push_back(entry.key);
+        {
+            // Every chosen cheat, in every game, is one step of the undo history.
+            const zam::ui::DatabaseSession::EditStep step(*m_session, stepName, firstKey);
+            for (auto pick = picks.rbegin(); pick != picks.rend(); ++pick) {
+                const zam::ComposedEntry& entry = plan.games[pick->first].cheats[pick->second].entry;
+                if (doc().writeCheat(entry.key, entry.description, entry.record) == zam::Placement::NewGame)
+                    newGames.push_back(entry.key);
+            }
         }
-        endEditStep();
         for (auto key = newGames.rbegin(); key != newGames.rend(); ++key)
-            m_browser->appendGame(m_document.findGame(*key));
-        m_browser->setGamesTooltip(std::size_t(m_browser->rowCount()), m_document.gameCount());
+            m_browser->appendGame(doc().findGame(*key));
+        m_browser->setGamesTooltip(std::size_t(m_browser->rowCount()), doc().gameCount());
 
         // The first game that received cheats is shown, when the list holds it.
-        const int row = m_browser->rowOf(m_document.findGame(firstKey));
+        const int row = m_browser->rowOf(doc().findGame(firstKey));
         if (row >= 0)
             m_browser->setCurrentRow(row, true);
         if (m_browser->currentIndex().isValid())
@@ -199,17 +199,17 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
     {
         zam::ui::BusyCursor busy;
         showStatus(QStringLiteral("Exporting..."));
-        const std::string shownKey = m_document.currentKey();
+        const std::string shownKey = doc().currentKey();
         std::vector<zam::ExportSource> sources;
         const int first = row < 0 ? 0 : row;
         const int last = row < 0 ? m_browser->rowCount() - 1 : row;
         for (int r = first; r <= last; ++r) {
-            std::string key = m_document.key(m_browser->gameAt(r));
+            std::string key = doc().key(m_browser->gameAt(r));
             // A header without a second "#" names a game that cannot be found again.
-            if (!m_document.findGame(key).valid())
+            if (!doc().findGame(key).valid())
                 continue;
-            m_document.selectGame(key);
-            sources.push_back({ std::move(key), m_document.workingCopy() });
+            doc().selectGame(key);
+            sources.push_back({ std::move(key), doc().workingCopy() });
         }
         reselectGame(shownKey);
         games = sources.size();

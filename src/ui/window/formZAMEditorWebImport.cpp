@@ -75,11 +75,10 @@ void formZAMEditor::ImportHTML()
     // The selected game is offered for the second choice, from the document: the lists may show
     // a very long title cut.
     const zam::GameRef selected = m_browser->gameAt(m_browser->currentRow());
-    const QString selectedTitle = selected.valid() ? fromBytes(m_document.title(selected)) : QString();
-    const QString selectedId = selected.valid() ? fromBytes(m_document.id(selected)) : QStringLiteral("SLUS-00000");
+    const QString selectedTitle = selected.valid() ? fromBytes(doc().title(selected)) : QString();
+    const QString selectedId = selected.valid() ? fromBytes(doc().id(selected)) : QStringLiteral("SLUS-00000");
     formImportHTML dialog(this);
     dialog.presetFields(fromBytes(title), selectedTitle, fromBytes(title), selectedId);
-    m_messages->beforeDialog();
     dialog.exec();
     if (dialog.GameTitle.isEmpty()) {
         showCredits();
@@ -91,18 +90,20 @@ void formZAMEditor::ImportHTML()
         zam::ui::BusyCursor busy;
         const zam::ImportTarget target { toBytes(dialog.GameTitle), toBytes(dialog.Category), toBytes(dialog.GameID) };
         const zam::PageImportPlan plan = zam::planImport(target, zam::scanPage(page, target));
-        // The whole page is one step of the undo history.
-        beginEditStep(zam::ui::editStepName(zam::ui::EditKind::Import, QFileInfo(path).fileName()), plan.key);
-        for (const zam::CheatWrite& write : plan.writes) {
-            zam::ComposedEntry entry;
-            entry.title = target.gameTitle;
-            entry.id = target.gameId;
-            entry.key = plan.key;
-            entry.description = write.description;
-            entry.record = write.record;
-            WriteCheat(plan.key, write.description, entry);
+        {
+            // The whole page is one step of the undo history.
+            const zam::ui::DatabaseSession::EditStep step(
+                *m_session, zam::ui::editStepName(zam::ui::EditKind::Import, QFileInfo(path).fileName()), plan.key);
+            for (const zam::CheatWrite& write : plan.writes) {
+                zam::ComposedEntry entry;
+                entry.title = target.gameTitle;
+                entry.id = target.gameId;
+                entry.key = plan.key;
+                entry.description = write.description;
+                entry.record = write.record;
+                WriteCheat(plan.key, write.description, entry);
+            }
         }
-        endEditStep();
         m_cheatEditor->RefreshCheatList();
     }
     m_messages->showInfo(importDoneText());
