@@ -7,6 +7,7 @@
 #include "validate/GameSharkCode.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -83,6 +84,31 @@ namespace {
         static_assert(format::kEndLine.front() == format::kComment);
         return equalsNoCase(comment, format::kEndLine.substr(1));
     }
+
+    // Each byte as the code rule reads it, one lookup a character since most of a database is codes:
+    // the capital form of a character that may stand in a code (either letter case counts), a blank
+    // for a blank, which is left out, and 0 for any other.
+    constexpr std::array<char, 256> kCodeReading = [] {
+        std::array<char, 256> reading {};
+        for (int c = 0; c < 256; ++c) {
+            const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+            if (format::isCodeCharacter(upper) || upper == ' ')
+                reading[static_cast<std::size_t>(c)] = upper;
+        }
+        return reading;
+    }();
+
+    // The bytes that the description's rules look for: '/', the two accents, the tab, and the CR of
+    // a line break. Most descriptions hold none, and one look at each byte clears those; the whole-file
+    // check asks this of every description.
+    constexpr char kAcuteAccent = '\xB4';
+    constexpr char kGraveAccent = '`';
+    constexpr std::array<bool, 256> kLookedForInDescription = [] {
+        std::array<bool, 256> lookedFor {};
+        for (const char c : { '/', kAcuteAccent, kGraveAccent, '\t', '\r' })
+            lookedFor[static_cast<unsigned char>(c)] = true;
+        return lookedFor;
+    }();
 
     std::string quoted(std::string_view line, std::string_view rest)
     {
@@ -193,11 +219,12 @@ RuleVerdict checkIdText(std::string_view id)
 
 RuleVerdict checkDescriptionLine(std::string_view description)
 {
-    constexpr char kAcuteAccent = '\xB4';
-    constexpr char kGraveAccent = '`';
     description = trimBlanks(description);
     if (description.empty())
         return reject(EntryField::Description, { "You should provide a cheat description." });
+    if (std::none_of(description.begin(), description.end(),
+            [](char c) { return kLookedForInDescription[static_cast<unsigned char>(c)]; }))
+        return std::nullopt;
     if (contains(description, '/'))
         return reject(EntryField::Description, { "For path in description use \\ instead of / character." });
     if (contains(description, kAcuteAccent) || contains(description, kGraveAccent) || contains(description, '\t'))
@@ -225,15 +252,15 @@ RuleVerdict checkCodeLine(std::string_view line, CheatLines& lines)
     std::size_t length = 0;
     int wildCards = 0;
     for (const char c : line) {
-        if (c == ' ')
+        const char read = kCodeReading[static_cast<unsigned char>(c)];
+        if (read == ' ')
             continue;
-        const char upper = asciiUpper(c);
-        if (!format::isCodeCharacter(upper))
+        if (read == 0)
             return reject(EntryField::Codes, { "The game shark code contains invalid characters." });
         if (length < sizeof packed)
-            packed[length] = upper;
+            packed[length] = read;
         ++length;
-        wildCards += upper == format::kRangeLine;
+        wildCards += read == format::kRangeLine;
     }
     if (length == 0)
         return std::nullopt;
