@@ -1,11 +1,12 @@
 // Checking a whole database in one pass over its lines.
 //
-// Each record gets a quick verdict from its lines as they pass: the same rules as the entry checks,
-// without building the edit fields. A record that passes is known to pass; any other (and every
-// record of a block whose lines the quick reading cannot vouch for, and the first of two records of
-// one description) is decoded again from its game block with decodeCheat and run through the entry
-// checks themselves, which give the verdict and the message. So a fault in the quick verdict can
-// only cost time, never report a message that the window would not show.
+// Each record gets a quick verdict from its lines as they pass: the entry checks' own rules, one line
+// at a time (checkCodeLine and the others of ValidateEntry.h), without building the edit fields. A
+// record that passes is known to pass; any other (and every record of a block whose lines the quick
+// reading cannot vouch for, and the first of two records of one description) is decoded again from
+// its game block with decodeCheat and run through the entry checks whole, which give the message. So
+// the quick reading may only skip work: it tells which records need no second look, never what is
+// wrong.
 #include "validate/DatabaseCheck.h"
 
 #include "edit/CheatRecord.h"
@@ -53,60 +54,9 @@ namespace {
     }
 
     // The id box turns what it shows into capitals.
-    EntryFields fieldsOf(std::string_view title, std::string_view id)
+    std::string idAsShown(std::string_view id)
     {
-        EntryFields fields;
-        fields.title = title;
-        fields.id = toUpperAscii(id);
-        return fields;
-    }
-
-    bool quickTitleAndId(std::string_view title, std::string_view id)
-    {
-        title = trimBlanks(title);
-        id = trimBlanks(id);
-        if (title.empty() || title.find_first_of("#\t") != npos || id.size() != 10)
-            return false;
-        char up[10];
-        std::transform(id.begin(), id.end(), up, asciiUpper);
-        const std::string_view region(up + 2, 2);
-        const bool regionOk = region == "US" || region == "ES" || region == "PS" || region == "PM";
-        return regionOk && up[0] == 'S' && (up[1] == 'L' || up[1] == 'C') && up[4] == '-'
-            && std::all_of(up + 5, up + 10, [](char c) { return c >= '0' && c <= '9'; });
-    }
-
-    // Whether the description stage surely passes the description (blanks are trimmed before it
-    // is looked at). Eight bytes at a time: descriptions are a good part of every file.
-    bool quickDescription(std::string_view description)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        const auto hasByte = [](std::uint64_t word, unsigned char c) {
-            const std::uint64_t v = word ^ (kOnes * c);
-            return ((v - kOnes) & ~v & kHighs) != 0;
-        };
-        const auto refused = [](char c) { return c == '/' || c == '`' || c == '\t' || c == '\xB4'; };
-        const std::size_t n = description.size();
-        if (n < 8) {
-            bool any = false;
-            for (const char c : description) {
-                if (refused(c))
-                    return false;
-                any = any || c != ' ';
-            }
-            return any;
-        }
-        bool any = false;
-        // The last word may overlap the one before it.
-        for (std::size_t at = 0;; at += 8) {
-            at = std::min(at, n - 8);
-            std::uint64_t word;
-            std::memcpy(&word, description.data() + at, 8);
-            if (hasByte(word, '/') || hasByte(word, '`') || hasByte(word, '\t') || hasByte(word, 0xB4))
-                return false;
-            any = any || word != kOnes * ' ';
-            if (at == n - 8)
-                return any;
-        }
+        return toUpperAscii(id);
     }
 
     // A hash of a description as listed or a header, for finding repeated ones: its length and its
@@ -140,94 +90,6 @@ namespace {
             return slot;
         slot = index;
         return npos;
-    }
-
-    // The opcode table as a test of two capital characters, without comparing strings.
-    bool quickOpcode(char first, char second)
-    {
-        switch (first) {
-        case '8':
-        case '3':
-            return second == '0';
-        case '1':
-        case '2':
-            return second == '0' || second == '1';
-        case '5':
-            return second == '0';
-        case 'D':
-        case 'E':
-            return second >= '0' && second <= '3';
-        default:
-            return false;
-        }
-    }
-
-    // What a character is to a code line, as bits: kCodeCharacter a hex digit (either case) or the
-    // wild card, kWildCard the wild card, kBlank a blank; 0 not allowed.
-    constexpr unsigned char kCodeCharacter = 1, kWildCard = 2, kBlank = 4;
-    constexpr std::array<unsigned char, 256> kCodeCharacters = [] {
-        std::array<unsigned char, 256> table {};
-        for (const char c : std::string_view("0123456789ABCDEFabcdef"))
-            table[static_cast<unsigned char>(c)] = kCodeCharacter;
-        table[static_cast<unsigned char>(format::kRangeLine)] = kCodeCharacter | kWildCard;
-        table[' '] = kBlank;
-        return table;
-    }();
-
-    // A code line (trimmed, not empty) that the code stage surely passes; adds its wild cards.
-    bool quickCodeLine(std::string_view line, int& wildCards)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-        // The usual form: 8 characters, a blank, 4 characters, each a lookup at a fixed offset.
-        if (line.size() == 13 && bytes[8] == ' ') {
-            unsigned all = kCodeCharacter;
-            int wild = 0;
-            const auto take = [&](std::size_t i) {
-                const unsigned kind = kCodeCharacters[bytes[i]];
-                all &= kind;
-                wild += int(kind >> 1 & 1);
-            };
-            for (std::size_t i = 0; i < 8; ++i)
-                take(i);
-            for (std::size_t i = 9; i < 13; ++i)
-                take(i);
-            if (all) {
-                if (!quickOpcode(asciiUpper(line[0]), asciiUpper(line[1])))
-                    return false;
-                wildCards += wild;
-                return true;
-            }
-        }
-        char packed[12];
-        std::size_t n = 0;
-        int wild = 0;
-        for (const char c : line) {
-            const unsigned kind = kCodeCharacters[static_cast<unsigned char>(c)];
-            if (kind & kBlank)
-                continue;
-            if (kind == 0 || n == sizeof packed)
-                return false;
-            wild += int(kind >> 1 & 1);
-            packed[n++] = asciiUpper(c);
-        }
-        if (n != sizeof packed || !quickOpcode(packed[0], packed[1]))
-            return false;
-        wildCards += wild;
-        return true;
-    }
-
-    bool quickExtensionLine(std::string_view line, std::size_t wildCards, bool isCheat)
-    {
-        if (std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
-            return false;
-        if (line.front() == format::kRangeLine) {
-            const std::size_t dash = line.find('-');
-            return dash != npos && dash - 1 == wildCards && line.size() - dash - 1 == wildCards
-                && std::all_of(line.begin() + 1, line.end(), [](char c) { return format::isHexDigit(c) || c == '-'; });
-        }
-        const std::size_t blank = line.find(' ');
-        return blank != npos && (!isCheat || blank - 1 == wildCards)
-            && std::all_of(line.begin() + 1, line.begin() + std::ptrdiff_t(blank), format::isHexDigit);
     }
 
     bool isRecordMarker(char c)
@@ -267,9 +129,7 @@ namespace {
         void onBlockLine(std::string_view line, std::size_t number);
         void onCodeLine(std::string_view trimmed)
         {
-            if (quickCodeLine(trimmed, wildCards_))
-                ++codeLines_;
-            else
+            if (checkCodeLine(trimmed, lines_))
                 linesPass_ = false;
         }
         void openRecord(std::string_view line, std::size_t number);
@@ -310,8 +170,8 @@ namespace {
         bool recordOpen_ = false;
         Record record_;
         RecordKind kind_ = RecordKind::Plain;
-        int wildCards_ = 0, codeLines_ = 0;
-        bool linesPass_ = true;
+        CheatLines lines_;
+        bool linesPass_ = true; // every line of the record so far passes its entry rule
         std::vector<std::string_view> extensions_;
 
         struct HeaderSeen {
@@ -349,8 +209,7 @@ namespace {
                 const std::string_view line = text_.substr(pos, 13);
                 // A code line inside a record, with no blank at either end, needs none of the tests
                 // that tell the other kinds of line apart.
-                if (where_ == Where::Block && recordOpen_
-                    && kCodeCharacters[static_cast<unsigned char>(line.front())] == kCodeCharacter
+                if (where_ == Where::Block && recordOpen_ && format::isHexDigit(asciiUpper(line.front()))
                     && line.back() != ' ')
                     onCodeLine(line);
                 else
@@ -437,13 +296,18 @@ namespace {
         }
         switch (trimmed.front()) {
         case format::kComment:
-            // The decoder keeps the last comment line of a record; the entry checks' own rule
-            // judges every one, so that a refused one is never vouched for.
-            if (commentReadsAsEndLine(trimmed.substr(1)))
+            // The decoder keeps the last comment line of a record; judging every one never vouches
+            // for a refused one.
+            if (checkCommentLine(trimmed.substr(1)))
                 linesPass_ = false;
             break;
         case format::kValueLine:
         case format::kRangeLine:
+            // The box breaks the line at a lone CR or LF, and its pieces are judged apart: only
+            // the entry checks on the decoded record can tell.
+            if (trimmed.find_first_of("\r\n") != npos)
+                linesPass_ = false;
+            // Their rules need every wild card of the record first.
             extensions_.push_back(trimmed);
             break;
         default:
@@ -456,7 +320,7 @@ namespace {
     {
         recordOpen_ = true;
         record_ = { number, listedDescription(line), false };
-        wildCards_ = codeLines_ = 0;
+        lines_ = {};
         linesPass_ = true;
         extensions_.clear();
         switch (line.front()) {
@@ -489,21 +353,11 @@ namespace {
         if (!recordOpen_)
             return;
         recordOpen_ = false;
-        const bool isCheat = kind_ != RecordKind::ExtensionList;
-        bool pass = linesPass_ && quickDescription(record_.description);
-        int extensionLines = 0;
-        for (const std::string_view line : extensions_) {
-            pass = pass && quickExtensionLine(line, std::size_t(wildCards_), isCheat);
-            ++extensionLines;
-        }
-        if (isCheat && codeLines_ == 0)
-            pass = false;
-        if (kind_ == RecordKind::ExtensionList && extensionLines == 0)
-            pass = false;
-        if (isJoker(kind_))
-            pass = pass && wildCards_ > 0 && extensionLines == 0;
-        else if (isCheat)
-            pass = pass && (extensionLines > 0) == (wildCards_ > 0);
+        const bool codesEnabled = kind_ != RecordKind::ExtensionList;
+        bool pass = linesPass_ && !checkDescriptionLine(record_.description) && !checkCodesGiven(codesEnabled, lines_);
+        for (const std::string_view line : extensions_)
+            pass = pass && !checkExtensionLine(line, codesEnabled, lines_);
+        pass = pass && !checkCheatLines(kind_, codesEnabled, lines_);
         // Built in place: writing the fields into record_ and copying it at once stalls the copy.
         records_.push_back({ record_.line, record_.description, pass, textHash(record_.description) });
     }
@@ -520,11 +374,11 @@ namespace {
         headers_.push_back({ header.substr(1), number });
 
         const GameHeader game = splitHeaderLine(header);
-        if (quickTitleAndId(game.title, game.id))
-            return;
-        const EntryValidation result = validateGame(fieldsOf(game.title, game.id));
-        if (!result.valid)
-            add(ProblemKind::Game, number, {}, firstLineOf(result.message));
+        RuleVerdict verdict = checkTitleLine(game.title);
+        if (!verdict)
+            verdict = checkIdText(idAsShown(game.id));
+        if (verdict)
+            add(ProblemKind::Game, number, {}, firstLineOf(verdict->message));
     }
 
     void Checker::closeGame(std::size_t blockEnd)
@@ -571,7 +425,9 @@ namespace {
                     "This cheat cannot be selected: its description line is not as the editor reads it.");
             return;
         }
-        EntryFields fields = fieldsOf(cheat.title, cheat.id);
+        EntryFields fields;
+        fields.title = cheat.title;
+        fields.id = idAsShown(cheat.id);
         fields.description = cheat.description;
         fields.comment = cheat.comment;
         fields.codes = asBoxText(cheat.codes);

@@ -2,14 +2,7 @@
 
 #include "store/Format.h"
 
-#include <algorithm>
-
 namespace zam {
-
-bool isValidOpcode(std::string_view twoChars)
-{
-    return std::any_of(kOpcodes.begin(), kOpcodes.end(), [twoChars](const Opcode& op) { return op.code == twoChars; });
-}
 
 std::string opcodeMessage(std::string_view codeLine)
 {

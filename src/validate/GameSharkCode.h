@@ -32,8 +32,16 @@ inline constexpr std::array<Opcode, 15> kOpcodes = { {
     { "E3", "E3 - 8-Bit If Greater Than" },
 } };
 
-// Whether the two characters are an opcode of the table; compared exactly (capital D and E).
-bool isValidOpcode(std::string_view twoChars);
+// Whether the two characters are an opcode of the table; compared exactly (capital D and E). Here
+// rather than in the source file so that the code rule, which asks it of every code line, can
+// inline it.
+constexpr bool isValidOpcode(std::string_view twoChars)
+{
+    for (const Opcode& op : kOpcodes)
+        if (twoChars.size() == 2 && op.code[0] == twoChars[0] && op.code[1] == twoChars[1])
+            return true;
+    return false;
+}
 
 // The 17-line opcode message for a refused code line (as checked: capitals, blanks removed),
 // lines joined by CR LF, no line break at the end.

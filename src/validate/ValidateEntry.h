@@ -4,7 +4,9 @@
 
 #include "edit/CheatRecord.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zam {
 
@@ -30,8 +32,38 @@ EntryValidation validateEntry(const EntryFields& entry);
 EntryValidation validateGame(const EntryFields& entry);
 EntryValidation validateCheat(const EntryFields& entry);
 
-// The comment rule on its own, for the whole-file check's quick reading of a comment line: a
-// comment (trimmed first) that would be written as the end line.
-bool commentReadsAsEndLine(std::string_view comment);
+// A broken rule: the box that must take the focus and the rule's message lines joined by CR LF, no
+// line break at the end.
+struct EntryRejection {
+    EntryField focus = EntryField::None;
+    std::string message;
+};
+// Empty when the rule passes.
+using RuleVerdict = std::optional<EntryRejection>;
+
+// What the lines of a cheat's two boxes add up to, for the rules that weigh the cheat as a whole.
+struct CheatLines {
+    int codeLines = 0; // code lines that are not blank
+    int wildCards = 0; // the wild cards in them
+    int extensionLines = 0; // extension lines that are not blank
+};
+
+// The rules that the checks above are made of, one field or one line of a box each, in the order the
+// checks run them. The whole-file check runs the same rules over the lines of each record as it reads
+// them, so that the two cannot drift apart. Each takes its text as the box holds it; blanks at either
+// end are trimmed before a rule looks at it.
+RuleVerdict checkTitleLine(std::string_view title);
+RuleVerdict checkIdText(std::string_view id);
+RuleVerdict checkDescriptionLine(std::string_view description);
+RuleVerdict checkCommentLine(std::string_view comment);
+// One line of the code box; one that passes is added to `lines` (a blank one adds nothing).
+RuleVerdict checkCodeLine(std::string_view line, CheatLines& lines);
+// After the last code line: a cheat whose code box is enabled needs a code.
+RuleVerdict checkCodesGiven(bool codesEnabled, const CheatLines& lines);
+// One line of the extension box, after every code line: a value's length is held to the wild cards
+// only when the code box is enabled, a range's always. One that passes is added to `lines`.
+RuleVerdict checkExtensionLine(std::string_view line, bool codesEnabled, CheatLines& lines);
+// After the last extension line: what the kind of record asks of its lines.
+RuleVerdict checkCheatLines(RecordKind kind, bool codesEnabled, const CheatLines& lines);
 
 } // namespace zam

@@ -478,4 +478,60 @@ TEST(ValidateEntry, TrimmingOnlyForStagesReached)
     EXPECT_EQ(v.fields.codes, "8009C6E4\t00FF");
 }
 
+// The whole-file check adds up a record's lines with the line rules as it reads them, so what a
+// line adds must be what the whole entry counts: a refused line or a blank one adds nothing.
+TEST(ValidateEntry, LineRulesCountOnlyTheLinesThatPass)
+{
+    struct CodeCase {
+        const char* line;
+        bool passes;
+        int wildCards;
+    };
+    const CodeCase codes[] = {
+        { "8009C6E4 00??", true, 2 },
+        { "  d0 09 c6 e4 0? ff ", true, 1 },
+        { "8009C6E400FF", true, 0 },
+        { "8009C6E4 00?", false, 0 },
+        { "9009C6E4 00??", false, 0 },
+        { "8009C6E4\t00??", false, 0 },
+        { "8009C6E4 00\n??", false, 0 },
+    };
+    for (const CodeCase& c : codes) {
+        SCOPED_TRACE(c.line);
+        zam::CheatLines lines;
+        EXPECT_EQ(!zam::checkCodeLine(c.line, lines), c.passes);
+        EXPECT_EQ(lines.codeLines, c.passes ? 1 : 0);
+        EXPECT_EQ(lines.wildCards, c.wildCards);
+        EXPECT_EQ(lines.extensionLines, 0);
+    }
+    for (const char* blank : { "", "   " }) {
+        zam::CheatLines lines;
+        EXPECT_FALSE(zam::checkCodeLine(blank, lines));
+        EXPECT_FALSE(zam::checkExtensionLine(blank, true, lines));
+        EXPECT_EQ(lines.codeLines + lines.wildCards + lines.extensionLines, 0);
+    }
+
+    // Two wild cards from the code lines; a value's length counts only while the code box is enabled.
+    struct ExtensionCase {
+        const char* line;
+        bool codesEnabled;
+        bool passes;
+    };
+    const ExtensionCase extensions[] = {
+        { " ?00-FF ", true, true },
+        { "$0A Ten", true, true },
+        { "$0AB Long", false, true },
+        { "$0AB Long", true, false },
+        { "?0-FF", false, false },
+        { "$0a Ten", true, false },
+        { "Ten", true, false },
+    };
+    for (const ExtensionCase& c : extensions) {
+        SCOPED_TRACE(c.line);
+        zam::CheatLines lines { 1, 2, 0 };
+        EXPECT_EQ(!zam::checkExtensionLine(c.line, c.codesEnabled, lines), c.passes);
+        EXPECT_EQ(lines.extensionLines, c.passes ? 1 : 0);
+    }
+}
+
 } // namespace
