@@ -99,11 +99,11 @@ public:
     // Replaces everything with a newly read file: no working copy, no current game, not modified.
     void load(std::string bytes);
 
+    // Whether the working copy may hold changes to store back. It is not "unsaved": the window's
+    // session decides that from its undo stack alone and never reads or writes this flag.
     bool modified() const;
-    // After a successful save.
+    // After a save: the working copy is then stored only once it changes again.
     void markSaved();
-    // The session decides the flag from its undo stack, the one judge of unsaved changes: undoing
-    // back to the saved state clears it, and an edit that changed nothing leaves it as it was.
     void setModified(bool modified);
 
     // --- The game list ---------------------------------------------------------------------

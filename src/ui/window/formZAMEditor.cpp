@@ -147,7 +147,7 @@ void formZAMEditor::buildWindow()
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
     m_browser = new zam::ui::GameBrowser(m_session->document(), *m_status);
-    m_cheatEditor = new zam::ui::CheatEditor(
+    m_cheatEditor = std::make_unique<zam::ui::CheatEditor>(
         m_session->document(), *m_status, *m_messages, [this] { return m_browser->GetGameKey(); });
     auto* frames = new QHBoxLayout(central);
     frames->addWidget(m_browser, 3);
@@ -155,17 +155,17 @@ void formZAMEditor::buildWindow()
     frames->addWidget(m_cheatEditor->fieldsFrame(), 4);
 
     connect(m_browser, &zam::ui::GameBrowser::gameChosen, this, &formZAMEditor::lstGames_Click);
-    connect(m_browser, &zam::ui::GameBrowser::gamesListed, m_cheatEditor, [this] {
+    connect(m_browser, &zam::ui::GameBrowser::gamesListed, m_cheatEditor.get(), [this] {
         m_cheatEditor->clearCheatList();
         m_cheatEditor->ClearCheatFields(false);
     });
     connect(m_browser, &zam::ui::GameBrowser::deleteRequested, this, &formZAMEditor::mnuEditDelete_Click);
     connect(m_browser, &zam::ui::GameBrowser::menuRequested, this,
         [this](const QPoint& pos) { m_menus->mnuEdit->popup(pos); });
-    connect(m_cheatEditor, &zam::ui::CheatEditor::addRequested, this,
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::addRequested, this,
         [this](const zam::ComposedEntry& entry) { WriteCheat(entry.key, entry.description, entry); });
-    connect(m_cheatEditor, &zam::ui::CheatEditor::updateRequested, this, &formZAMEditor::UpdateCheat);
-    connect(m_cheatEditor, &zam::ui::CheatEditor::removeRequested, this, &formZAMEditor::RemoveCheatText);
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::updateRequested, this, &formZAMEditor::UpdateCheat);
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::removeRequested, this, &formZAMEditor::RemoveCheatText);
 
     // The keyboard walks the window as the eye reads it: the games, the cheats and their buttons,
     // then the fields of the cheat from top to bottom.

@@ -155,7 +155,9 @@ private:
     std::unique_ptr<zam::ui::MessageBoxes> m_messages;
     std::unique_ptr<zam::ui::MainMenus> m_menus;
     zam::ui::GameBrowser* m_browser = nullptr;
-    zam::ui::CheatEditor* m_cheatEditor = nullptr;
+    // Not a widget: its frames sit in the window's own row. Deleted before the status line and the
+    // message boxes that it refers to.
+    std::unique_ptr<zam::ui::CheatEditor> m_cheatEditor;
     zam::ui::CheckDock* m_checkDock = nullptr;
     zam::ui::SearchAllDock* m_searchDock = nullptr;
 };
