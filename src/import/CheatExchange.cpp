@@ -183,6 +183,29 @@ namespace {
         return value;
     }
 
+    // The PS1 cores split a code string into tokens at blanks, "+" and ":" and take them two by two,
+    // so "801AC8C4 004E+800A0000 0001" and "801AC8C4+004E+800A0000+0001" are the same two codes. A
+    // token longer than an address ("8001234A0063", "80012345-0003") already holds a whole code. A
+    // token left without its value stays a line of its own, for the entry checks to refuse.
+    std::vector<std::string> libretroCodes(std::string_view value)
+    {
+        std::vector<std::string> tokens;
+        for (std::size_t at = 0; at < value.size();) {
+            const std::size_t end = std::min(value.find_first_of(" \t+:", at), value.size());
+            if (end > at)
+                tokens.emplace_back(value.substr(at, end - at));
+            at = end + 1;
+        }
+        constexpr std::size_t kAddressDigits = 8;
+        std::vector<std::string> codes;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            codes.push_back(tokens[i]);
+            if (tokens[i].size() <= kAddressDigits && i + 1 < tokens.size())
+                codes.back() += ' ' + tokens[++i];
+        }
+        return codes;
+    }
+
     // "8001A2B3-0001" is written with a dash by some; the entry checks want a blank.
     std::string codeLine(std::string_view code)
     {
@@ -487,15 +510,7 @@ std::vector<SourceCheat> readLibretro(std::string_view text)
             cheat.name = trim(value);
             cheat.line = number;
         } else if (field == "_code") {
-            cheat.codes.clear();
-            for (std::size_t at = 0; at <= value.size();) {
-                std::size_t plus = value.find('+', at);
-                if (plus == std::string_view::npos)
-                    plus = value.size();
-                if (const std::string_view code = trim(value.substr(at, plus - at)); !code.empty())
-                    cheat.codes.emplace_back(code);
-                at = plus + 1;
-            }
+            cheat.codes = libretroCodes(value);
         }
     });
     std::vector<SourceCheat> cheats;
@@ -578,8 +593,18 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
                 result.commentsLeft += !cheat.comment.empty();
                 if (games.size() > 1)
                     cheat.description = title + " (" + id + ")\\" + cheat.description;
+                // RetroArch ends the name at the next '"' whatever follows: it knows no escape.
+                if (cheat.description.find('"') != std::string::npos) {
+                    std::replace(cheat.description.begin(), cheat.description.end(), '"', '\'');
+                    ++result.quotesReplaced;
+                }
                 libretro.push_back(std::move(cheat));
             }
+            continue;
+        }
+        // A ":" line with no cheat after it would let DuckStation give that id the next game's cheats.
+        if (cheats.empty()) {
+            result.gamesLeft.push_back(title + " (" + id + ")");
             continue;
         }
         result.text
@@ -593,6 +618,28 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
     if (format == ExchangeFormat::Libretro)
         writeLibretro(result.text, libretro);
     return result;
+}
+
+std::string exportNotes(const ExportResult& result)
+{
+    const auto counted = [](std::size_t n, std::string_view noun) {
+        return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+    };
+    std::string notes;
+    if (result.quotesReplaced > 0)
+        notes += "\r\n\" was written as ' in the descriptions of " + counted(result.quotesReplaced, "cheat")
+            + ": a .cht file cannot hold it.";
+    if (!result.gamesLeft.empty()) {
+        const bool one = result.gamesLeft.size() == 1;
+        notes += "\r\n" + counted(result.gamesLeft.size(), "game") + (one ? " was" : " were")
+            + " left out: no cheat of " + (one ? "it" : "theirs") + " can be written in this format:";
+        constexpr std::size_t kShown = 20;
+        for (std::size_t i = 0; i < std::min(kShown, result.gamesLeft.size()); ++i)
+            notes += "\r\n" + result.gamesLeft[i];
+        if (result.gamesLeft.size() > kShown)
+            notes += "\r\n... and " + std::to_string(result.gamesLeft.size() - kShown) + " more";
+    }
+    return notes;
 }
 
 } // namespace zam

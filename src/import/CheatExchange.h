@@ -52,8 +52,9 @@ struct SourceGame {
 // a cheat starts the next game. CR LF is read as LF.
 std::vector<SourceGame> readDuckStation(std::string_view text);
 
-// `cheats = N` and `cheatN_desc`, `cheatN_code` (codes joined by "+"), `cheatN_enable`; cheats in
-// the order of their numbers below N. The file names no game.
+// `cheats = N` and `cheatN_desc`, `cheatN_code`, `cheatN_enable`; cheats in the order of their
+// numbers below N. A code string is address and value tokens split at blanks, "+" and ":", taken
+// in pairs. The file names no game.
 std::vector<SourceCheat> readLibretro(std::string_view text);
 
 // --- The import plan ------------------------------------------------------------------------
@@ -129,12 +130,20 @@ struct ExportResult {
     std::string text; // UTF-8, LF
     std::size_t written = 0; // cheats written
     std::size_t commentsLeft = 0; // comments of written cheats that the format has no place for
+    std::size_t quotesReplaced = 0; // .cht descriptions whose '"' became "'"
+    std::vector<std::string> gamesLeft; // "Title (ID)" of games a DuckStation list got no group for
     std::vector<SkippedExport> skipped;
 };
 
 // Plain cheats without wild cards go out; every other record is listed as skipped. A .cht file
 // holds the cheats of one game, so with several games each description starts with the game's
-// title and id as a category ("Title (ID)\"). A .cht file has no place for comments.
+// title and id as a category ("Title (ID)\"). A .cht file has no place for comments, and no way
+// to quote a '"' in a description: it goes out as "'". A game none of whose cheats can go out gets
+// no group in a DuckStation list.
 ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat format);
+
+// What the export changed or left out beyond the skipped cheats, for the message afterwards: UTF-8
+// lines, each starting with CR LF; empty when there is nothing to tell.
+std::string exportNotes(const ExportResult& result);
 
 } // namespace zam

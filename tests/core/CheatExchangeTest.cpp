@@ -170,6 +170,46 @@ TEST(CheatExchangeTest, ReadsLibretroCheatsForTheSelectedGame)
     EXPECT_EQ(game.cheats[2].detail, "You should provide a game shark code.");
 }
 
+// The libretro database's PS1 files join address and value with "+" as well as the codes; the
+// cores split at blanks, "+" and ":" and take the tokens in pairs.
+TEST(CheatExchangeTest, LibretroCodeStringsInEveryForm)
+{
+    struct Case {
+        const char* code;
+        std::vector<std::string> lines;
+        SkipReason reason;
+    };
+    const Case cases[] = {
+        { "801AC8C4+004E", { "801AC8C4 004E" }, SkipReason::None },
+        { "801AC8C4+004E+800A0000+0001", { "801AC8C4 004E", "800A0000 0001" }, SkipReason::None },
+        { "801AC8C4 004E+800A0000 0001", { "801AC8C4 004E", "800A0000 0001" }, SkipReason::None },
+        { "801AC8C4 004E+800A0000+0001+D00A0002:0003 + 800A0004  0005",
+            { "801AC8C4 004E", "800A0000 0001", "D00A0002 0003", "800A0004 0005" }, SkipReason::None },
+        // A token that holds a whole code stands alone.
+        { "8001234A0063+80012345-0003", { "8001234A0063", "80012345-0003" }, SkipReason::None },
+        { "900A0000+0000FFFF", { "900A0000 0000FFFF" }, SkipReason::LongCode },
+        { "800123??+0003", { "800123?? 0003" }, SkipReason::EntryCheck },
+        // A broken pair: the address left without a value is refused.
+        { "801AC8C4+004E+800A0000", { "801AC8C4 004E", "800A0000" }, SkipReason::EntryCheck },
+    };
+    std::string cht = "cheats = " + std::to_string(std::size(cases)) + "\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cht += "cheat" + std::to_string(i) + "_desc = \"Cheat " + std::to_string(i) + "\"\n";
+        cht += "cheat" + std::to_string(i) + "_code = \"" + cases[i].code + "\"\n";
+    }
+    const std::vector<SourceCheat> cheats = readLibretro(cht);
+    ASSERT_EQ(cheats.size(), std::size(cases));
+    const ImportPlan plan = planLibretroImport("Alpha", "SLUS-00001", cheats, {});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cheats[i].codes, cases[i].lines) << cases[i].code;
+        const PlannedCheat& cheat = plan.games[0].cheats[i];
+        EXPECT_EQ(cheat.reason, cases[i].reason) << cases[i].code << ": " << cheat.detail;
+    }
+    EXPECT_EQ(plan.games[0].cheats[3].entry.record,
+        "\"Cheat 3\r\n801AC8C4 004E\r\n800A0000 0001\r\nD00A0002 0003\r\n800A0004 0005\r\n");
+    EXPECT_EQ(plan.games[0].cheats.back().detail, "The game shark codes should be valid hex codes.");
+}
+
 TEST(CheatExchangeTest, TextConversions)
 {
     EXPECT_EQ(utf8ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"), "Caf\xE9 \x80 \x93q\x94");
@@ -227,6 +267,37 @@ TEST(CheatExchangeTest, ExportListsWhatTheTargetCannotHold)
         "cheat1_desc = \"Alpha (SLUS-00001)\\Caf\xC3\xA9\\Max\"\ncheat1_code = \"80012346 0004\"\ncheat1_enable = "
         "false\n\n"
         "cheat2_desc = \"Beta (SLES-00002)\\Go\"\ncheat2_code = \"80000000 0001\"\ncheat2_enable = false\n");
+}
+
+// RetroArch ends a name at its next '"', and DuckStation gives a ":" line with no cheat the cheats of
+// the game after it: what the target would misread is changed or left out, and the message says so.
+TEST(CheatExchangeTest, ExportAvoidsWhatTheTargetMisreads)
+{
+    const std::vector<ExportSource> games = {
+        { "Alpha#SLUS-00001",
+            "#Alpha#SLUS-00001\r\n\"Say \"Hi\" Twice\r\n80012345 0003\r\n\"Plain\r\n80012346 0004\r\n" },
+        { "Empty#SLUS-00002", "#Empty#SLUS-00002\r\n" },
+        { "Wild#SLUS-00003", "#Wild#SLUS-00003\r\n\"Any\r\n800123?? 0003\r\n?00-0F\r\n" },
+        { "Beta#SLUS-00004", "#Beta#SLUS-00004\r\n\"Go\r\n80000000 0001\r\n" },
+    };
+    const ExportResult cht = exportGames({ games[0] }, ExchangeFormat::Libretro);
+    EXPECT_NE(cht.text.find("cheat0_desc = \"Say 'Hi' Twice\"\n"), std::string::npos) << cht.text;
+    EXPECT_EQ(cht.quotesReplaced, 1u);
+    EXPECT_EQ(readLibretro(cht.text)[0].name, "Say 'Hi' Twice");
+    EXPECT_EQ(exportNotes(cht), "\r\n\" was written as ' in the descriptions of 1 cheat: a .cht file cannot hold it.");
+
+    const ExportResult duck = exportGames(games, ExchangeFormat::DuckStation);
+    EXPECT_EQ(duck.quotesReplaced, 0u);
+    EXPECT_EQ(duck.text,
+        "; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n#Say \"Hi\" Twice\n80012345 0003\n#Plain\n80012346 0004\n\n"
+        "; [ Beta {SLUS-00004} ]\n:SLUS-00004\n#Go\n80000000 0001\n");
+    EXPECT_EQ(duck.gamesLeft, (std::vector<std::string> { "Empty (SLUS-00002)", "Wild (SLUS-00003)" }));
+    EXPECT_EQ(exportNotes(duck),
+        "\r\n2 games were left out: no cheat of theirs can be written in this format:\r\n"
+        "Empty (SLUS-00002)\r\nWild (SLUS-00003)");
+    const std::vector<SourceGame> back = readDuckStation(duck.text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].serials, (std::vector<std::string> { "SLUS-00004" }));
 }
 
 // What goes out to either format and comes back in is the same records: the game written to a

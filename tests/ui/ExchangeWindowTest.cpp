@@ -228,13 +228,15 @@ void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
     triggerAction(e.window.get(), "mnuFileExport");
     QTRY_COMPARE(watch.seen().size(), std::size_t(2));
     QCOMPARE(watch.seen()[1].text,
-        QStringLiteral("3 cheats of 3 games exported.\r\n\r\n1 cheat could not be written in this format:\r\n"
+        QStringLiteral("3 cheats of 3 games exported.\r\n"
+                       "1 game was left out: no cheat of it can be written in this format:\r\n"
+                       "Empty Game (SLPS-00003)\r\n\r\n1 cheat could not be written in this format:\r\n"
                        "Quest Game (SLUS-00001): Levels - list of code extensions"));
+    // The game without cheats gets no ":" line, which would take the cheats that follow it.
     QCOMPARE(readFile(file),
         QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n#Infinite Health\n80000001 0001\n\n"
                           "; [ Other Game {SLES-00002} ]\n:SLES-00002\n#Unlock All:Start a new game\n80000004 0004\n"
-                          "#Infinite Time\n80000005 0005\n\n"
-                          "; [ Empty Game {SLPS-00003} ]\n:SLPS-00003\n"));
+                          "#Infinite Time\n80000005 0005\n"));
     QVERIFY(!e.window->isModified());
 }
 

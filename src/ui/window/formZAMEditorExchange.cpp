@@ -230,6 +230,7 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
     else if (result.commentsLeft > 1)
         text += QStringLiteral("\r\n%1 comments were left out: a .cht file has no place for them.")
                     .arg(result.commentsLeft);
+    text += utf8(zam::exportNotes(result));
     QStringList skipped;
     for (const zam::SkippedExport& cheat : result.skipped)
         skipped << skippedLine(cheat);
