@@ -1,0 +1,184 @@
+#include "codes/CodeReader.h"
+
+#include "store/Format.h"
+
+namespace zam {
+
+namespace {
+
+    // A hex digit's value; the wild card counts as 0, since its value is chosen later.
+    std::uint32_t digitValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return static_cast<std::uint32_t>(c - '0');
+        if (c >= 'A' && c <= 'F')
+            return static_cast<std::uint32_t>(c - 'A' + 10);
+        return 0;
+    }
+
+    std::uint32_t number(const std::array<char, 12>& digits, std::size_t from, std::size_t count)
+    {
+        std::uint32_t n = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            n = n * 16 + digitValue(digits[i]);
+        return n;
+    }
+
+    bool holdsWildCard(const std::array<char, 12>& digits, std::size_t from, std::size_t count)
+    {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (digits[i] == format::kRangeLine)
+                return true;
+        return false;
+    }
+
+    struct TypeEntry {
+        char first, second;
+        CodeKind kind;
+        int width;
+    };
+
+    // The types of the classic devices; the conditionals are matched apart, by their first digit.
+    constexpr TypeEntry kTypes[] = {
+        { '3', '0', CodeKind::Write8, 8 },
+        { '8', '0', CodeKind::Write16, 16 },
+        { '1', '0', CodeKind::Increment16, 16 },
+        { '1', '1', CodeKind::Decrement16, 16 },
+        { '2', '0', CodeKind::Increment8, 8 },
+        { '2', '1', CodeKind::Decrement8, 8 },
+        { 'D', '4', CodeKind::IfButtons, 0 },
+        { 'D', '5', CodeKind::ButtonsOn, 0 },
+        { 'D', '6', CodeKind::ButtonsOff, 0 },
+        { 'C', '0', CodeKind::EnableWhen, 16 },
+        { 'C', '1', CodeKind::Delay, 0 },
+        { 'C', '2', CodeKind::CopyFrom, 8 },
+        { '5', '0', CodeKind::SerialRepeater, 0 },
+        { '1', 'F', CodeKind::ScratchpadWrite16, 16 },
+    };
+
+    constexpr std::uint32_t kMainRam = 0x80000000;
+    constexpr std::uint32_t kScratchpadSegment = 0x1F000000;
+
+    void classify(CodeInstruction& code)
+    {
+        const char first = code.digits[0];
+        const char second = code.digits[1];
+        const std::uint32_t digits = number(code.digits, 2, 6);
+        code.kind = CodeKind::Unknown;
+        code.address = digits;
+        if ((first == 'D' || first == 'E') && second >= '0' && second <= '3') {
+            code.kind = first == 'D' ? CodeKind::If16 : CodeKind::If8;
+            code.width = first == 'D' ? 16 : 8;
+            code.comparison = static_cast<Comparison>(second - '0');
+            code.address = kMainRam | digits;
+            return;
+        }
+        if (first == '0' && second == '0' && digits == 0 && code.value == 0 && !code.wildAddress && !code.wildValue) {
+            code.kind = CodeKind::Separator;
+            return;
+        }
+        for (const TypeEntry& type : kTypes) {
+            if (type.first != first || type.second != second)
+                continue;
+            code.kind = type.kind;
+            code.width = type.width;
+            if (type.width != 0)
+                code.address = (type.kind == CodeKind::ScratchpadWrite16 ? kScratchpadSegment : kMainRam) | digits;
+            return;
+        }
+    }
+
+    std::vector<std::string_view> cutAtCrLf(std::string_view text)
+    {
+        std::vector<std::string_view> lines;
+        std::size_t start = 0;
+        for (std::size_t crlf = text.find(format::kCrLf); crlf != std::string_view::npos;
+             crlf = text.find(format::kCrLf, start)) {
+            lines.push_back(text.substr(start, crlf - start));
+            start = crlf + format::kCrLf.size();
+        }
+        if (start < text.size())
+            lines.push_back(text.substr(start));
+        return lines;
+    }
+
+    // A head's role holds even when no fitting line follows it, so that the lone head can be found.
+    PairRole headRole(CodeKind kind)
+    {
+        if (kind == CodeKind::SerialRepeater)
+            return PairRole::RepeaterHead;
+        return kind == CodeKind::CopyFrom ? PairRole::CopySource : PairRole::None;
+    }
+
+    bool repeatable(CodeKind kind)
+    {
+        return kind == CodeKind::Write8 || kind == CodeKind::Write16;
+    }
+
+} // namespace
+
+std::optional<CodeInstruction> readCodeLine(std::string_view line)
+{
+    CodeInstruction code;
+    std::size_t length = 0;
+    bool foreign = false;
+    for (const char c : line) {
+        if (c == ' ')
+            continue;
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+        foreign = foreign || !format::isCodeCharacter(upper);
+        if (length < code.digits.size())
+            code.digits[length] = upper;
+        ++length;
+    }
+    if (length == 0)
+        return std::nullopt;
+    if (foreign || length != code.digits.size())
+        return CodeInstruction {};
+    code.wildAddress = holdsWildCard(code.digits, 2, 6);
+    code.wildValue = holdsWildCard(code.digits, 8, 4);
+    code.value = static_cast<std::uint16_t>(number(code.digits, 8, 4));
+    if (holdsWildCard(code.digits, 0, 2))
+        code.kind = CodeKind::Unknown;
+    else
+        classify(code);
+    return code;
+}
+
+RepeaterFields repeaterFields(const CodeInstruction& code)
+{
+    return { static_cast<int>(number(code.digits, 4, 2)), static_cast<int>(number(code.digits, 6, 2)), code.value };
+}
+
+bool isConditional(CodeKind kind)
+{
+    return kind == CodeKind::If16 || kind == CodeKind::If8 || kind == CodeKind::IfButtons;
+}
+
+std::vector<CodeStep> readCheatCodes(std::string_view codes)
+{
+    std::vector<CodeStep> steps;
+    const std::vector<std::string_view> lines = cutAtCrLf(codes);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (auto code = readCodeLine(lines[i]))
+            steps.push_back(CodeStep { *code, i, headRole(code->kind), {}, {}, {} });
+
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        CodeStep& step = steps[i];
+        CodeStep& next = steps[i + 1];
+        if (isConditional(step.code.kind)) {
+            step.guards = i + 1;
+            next.guardedBy = i;
+        }
+        const bool repeats = step.role == PairRole::RepeaterHead && repeatable(next.code.kind);
+        const bool copies = step.role == PairRole::CopySource && next.code.kind == CodeKind::Write16;
+        if (!repeats && !copies)
+            continue;
+        next.role = repeats ? PairRole::RepeatedWrite : PairRole::CopyTarget;
+        step.partner = i + 1;
+        next.partner = i;
+    }
+    return steps;
+}
+
+} // namespace zam
