@@ -228,7 +228,7 @@ void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
     triggerAction(e.window.get(), "mnuFileExport");
     QTRY_COMPARE(watch.seen().size(), std::size_t(2));
     QCOMPARE(watch.seen()[1].text,
-        QStringLiteral("3 cheats of 3 games exported.\r\n"
+        QStringLiteral("3 cheats of 2 games exported.\r\n"
                        "1 game was left out: no cheat of it can be written in this format:\r\n"
                        "Empty Game (SLPS-00003)\r\n\r\n1 cheat could not be written in this format:\r\n"
                        "Quest Game (SLUS-00001): Levels - list of code extensions"));

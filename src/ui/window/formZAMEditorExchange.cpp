@@ -212,8 +212,9 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
             sources.push_back({ std::move(key), doc().workingCopy() });
         }
         reselectGame(shownKey);
-        games = sources.size();
         result = zam::exportGames(sources, libretro ? zam::ExchangeFormat::Libretro : zam::ExchangeFormat::DuckStation);
+        // A game that got no group is named below, not counted as exported.
+        games = sources.size() - result.gamesLeft.size();
         const zam::ui::DatabaseFile::SaveResult saved
             = m_file.save(path, [&result](const zam::ui::DatabaseFile::Sink& sink) { return sink(result.text); });
         showCredits();
