@@ -390,22 +390,39 @@ struct RunFolders {
     QTemporaryDir data;
 };
 
+// A window loaded with the database at `path`, and the controls that an edit and a save go through.
+struct LoadedWindow {
+    explicit LoadedWindow(const QString& path)
+        : dir(QFileInfo(path).absolutePath())
+        , window(dir)
+    {
+        window.setDatabasePath(path);
+        window.show();
+        settle();
+        window.Form_Load();
+        settle();
+    }
+
+    QString dir;
+    formZAMEditor window;
+    QAbstractItemView* games = control<QAbstractItemView>(&window, "lstGames");
+    QAbstractItemView* cheats = control<QAbstractItemView>(&window, "lstCheats");
+    QLineEdit* comments = control<QLineEdit>(&window, "txtComments");
+    QPushButton* update = control<QPushButton>(&window, "btnUpdate");
+    QAction* save = control<QAction>(&window, "mnuFileSave");
+};
+
 int runLongLines(const QString& path)
 {
     const RunFolders folders;
     Samples samples;
-    const QString dir = QFileInfo(path).absolutePath();
-    formZAMEditor window(dir);
-    window.setDatabasePath(path);
-    window.show();
-    settle();
-    window.Form_Load();
-    settle();
-    auto* games = control<QAbstractItemView>(&window, "lstGames");
-    auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
-    auto* comments = control<QLineEdit>(&window, "txtComments");
-    auto* update = control<QPushButton>(&window, "btnUpdate");
-    auto* save = control<QAction>(&window, "mnuFileSave");
+    LoadedWindow loaded(path);
+    const QString& dir = loaded.dir;
+    auto* games = loaded.games;
+    auto* cheats = loaded.cheats;
+    auto* comments = loaded.comments;
+    auto* update = loaded.update;
+    auto* save = loaded.save;
     for (int i = 0; i < kRepeats; ++i) {
         selectRow(games, 0);
         settle();
@@ -426,18 +443,13 @@ int runSaveAfterEdits(const QString& path)
 {
     const RunFolders folders;
     Samples samples;
-    const QString dir = QFileInfo(path).absolutePath();
-    formZAMEditor window(dir);
-    window.setDatabasePath(path);
-    window.show();
-    settle();
-    window.Form_Load();
-    settle();
-    auto* games = control<QAbstractItemView>(&window, "lstGames");
-    auto* cheats = control<QAbstractItemView>(&window, "lstCheats");
-    auto* comments = control<QLineEdit>(&window, "txtComments");
-    auto* update = control<QPushButton>(&window, "btnUpdate");
-    auto* save = control<QAction>(&window, "mnuFileSave");
+    LoadedWindow loaded(path);
+    const QString& dir = loaded.dir;
+    auto* games = loaded.games;
+    auto* cheats = loaded.cheats;
+    auto* comments = loaded.comments;
+    auto* update = loaded.update;
+    auto* save = loaded.save;
     rowWithCheats(games, cheats, std::max(0, games->model()->rowCount() - 20));
     // The raw write goes first, on a disk that nothing of the editor's has just written to: what
     // the edits leave to be written before the save is the editor's cost, not the disk's. The
