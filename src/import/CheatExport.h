@@ -1,0 +1,43 @@
+// Game blocks of the database written out as a DuckStation cheat list or a libretro .cht file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zam {
+
+enum class ExchangeFormat { DuckStation, Libretro };
+
+// A game of the database: its key and its block, header line first, as the working copy holds it.
+struct ExportSource {
+    std::string key;
+    std::string block;
+};
+
+struct SkippedExport {
+    std::string title, id, description; // UTF-8
+    std::string reason; // "wild cards with extensions", "list of code extensions", ...
+};
+
+struct ExportResult {
+    std::string text; // UTF-8, LF
+    std::size_t written = 0; // cheats written
+    std::size_t commentsLeft = 0; // comments of written cheats that the format has no place for
+    std::size_t quotesReplaced = 0; // .cht descriptions whose '"' became "'"
+    std::vector<std::string> gamesLeft; // "Title (ID)" of games a DuckStation list got no group for
+    std::vector<SkippedExport> skipped;
+};
+
+// Plain cheats without wild cards go out; every other record is listed as skipped. A .cht file
+// holds the cheats of one game, so with several games each description starts with the game's
+// title and id as a category ("Title (ID)\"). A .cht file has no place for comments, and no way
+// to quote a '"' in a description: it goes out as "'". A game none of whose cheats can go out gets
+// no group in a DuckStation list.
+ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat format);
+
+// What the export changed or left out beyond the skipped cheats, for the message afterwards: UTF-8
+// lines, each starting with CR LF; empty when there is nothing to tell.
+std::string exportNotes(const ExportResult& result);
+
+} // namespace zam

@@ -1,0 +1,42 @@
+// Reading the emulators' cheat files: DuckStation's cheat list (a whole database of games) and
+// libretro's .cht file (the cheats of one game). Every text stays UTF-8 as the file holds it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zam {
+
+// A cheat as a file holds it, every text still UTF-8.
+struct SourceCheat {
+    std::string name, comment;
+    std::vector<std::string> codes; // the code lines, trimmed, as written
+    std::size_t line = 0; // 1-based line of the cheat's name
+
+    bool operator==(const SourceCheat&) const = default;
+};
+
+// A game of a DuckStation list: the title of the nearest "; [ ... ]" remark line (without its
+// serials, short name, year and publisher) and the serials of its ":" lines.
+struct SourceGame {
+    std::string title;
+    std::vector<std::string> serials;
+    std::vector<SourceCheat> cheats;
+
+    bool operator==(const SourceGame&) const = default;
+};
+
+// "#Name" starts a cheat and "#Name:comment" gives it a comment as well, split only where the colon
+// has text directly on both sides, stands outside parentheses, is followed by no digit and by no
+// "\" anywhere after it (a clock "0:00" or a category "A: B\C" stays in the name). A ":" line after
+// a cheat starts the next game. CR LF is read as LF.
+std::vector<SourceGame> readDuckStation(std::string_view text);
+
+// `cheats = N` and `cheatN_desc`, `cheatN_code`, `cheatN_enable`; cheats in the order of their
+// numbers below N. A code string is address and value tokens split at blanks, "+" and ":", taken
+// in pairs. The file names no game.
+std::vector<SourceCheat> readLibretro(std::string_view text);
+
+} // namespace zam
