@@ -193,7 +193,7 @@ std::string_view skipReasonText(SkipReason reason)
     case SkipReason::EntryCheck:
         return "refused by the entry checks";
     case SkipReason::NotCarried:
-        return "no form for it here";
+        return "not held by the database";
     }
     return {};
 }
