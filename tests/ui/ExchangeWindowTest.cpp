@@ -140,6 +140,7 @@ private slots:
     void libretroFileNeedsASelectedGame();
     void importsADuckStationGameFile();
     void importsAFolderOfGameFiles();
+    void savedGameFileGoesToTheSelectedGame();
     void exportsAGameAndReadsItBackIntoAnother();
     void exportsEveryListedGameAndNamesTheSkipped();
 };
@@ -305,6 +306,26 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
     QCOMPARE(flatText(e), expected);
     triggerAction(e.window.get(), "mnuEditUndo");
     QCOMPARE(flatText(e), kDatabase);
+}
+
+// What DuckStation saves for a game, under a name that is no disc id, names no game either.
+void ExchangeWindowTest::savedGameFileGoesToTheSelectedGame()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("mine.cht"));
+    QVERIFY(writeFile(file, QByteArrayLiteral("[*Go Fast]\nType = Gameshark\nEnabled = 1\n80033333 0003\n")));
+    const List games = e.list("lstGames");
+    games.setCurrentRow(games.find(QStringLiteral("Empty Game")));
+    ModalWatch watch({ ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
+                          QCOMPARE(tree->topLevelItemCount(), 1);
+                          QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Empty Game (SLPS-00003)"));
+                          QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+                      }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QVERIFY(
+        flatText(e).endsWith(QByteArrayLiteral("#Empty Game#SLPS-00003\r\n\"Go Fast\r\n80033333 0003\r\n.end\r\n")));
 }
 
 void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
