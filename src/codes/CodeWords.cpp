@@ -1,5 +1,7 @@
 #include "codes/CodeWords.h"
 
+#include "codes/CodeWarnings.h"
+
 #include <initializer_list>
 #include <string_view>
 
@@ -132,6 +134,23 @@ std::string describeStep(const std::vector<CodeStep>& steps, std::size_t index)
         break;
     }
     return "not a code line: a code is 8 hex digits, a blank and 4 hex digits";
+}
+
+std::vector<CodeLineWords> describeCodes(std::string_view codes)
+{
+    const std::vector<CodeStep> steps = readCheatCodes(codes);
+    const std::vector<CodeWarning> warnings = codeWarnings(steps);
+    std::vector<CodeLineWords> lines;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        while (lines.size() < steps[i].line)
+            lines.push_back({ lines.size(), "blank: left out when the cheat is written", {} });
+        CodeLineWords words { steps[i].line, describeStep(steps, i), {} };
+        for (const CodeWarning& warning : warnings)
+            if (warning.step == i)
+                words.rules.push_back(warning.rule);
+        lines.push_back(std::move(words));
+    }
+    return lines;
 }
 
 } // namespace zam

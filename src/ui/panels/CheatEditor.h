@@ -30,6 +30,7 @@ struct EntryFields;
 namespace zam::ui {
 
 class CheatListModel;
+class CodeMeaningPanel;
 class MessageBoxes;
 class StatusLine;
 
@@ -66,6 +67,8 @@ signals:
     void addRequested(const zam::ComposedEntry& entry);
     // Update: the cheat of `oldDescription` of game `key` becomes `entry`.
     void updateRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
+    // The fix of the code meaning panel, written as Update writes: its own undo step.
+    void fixRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     // Remove, answered with Yes; `status` starts the status text while it runs.
     void removeRequested(const std::string& key, const std::string& description, const QString& status);
 
@@ -94,6 +97,10 @@ private:
     void chkJoker_Click();
     void txtCodes_Change();
     void txtID_Change();
+    void showCodeMeaning();
+    void btnFixCode_Click();
+    // After Add or Update: the warnings of the codes written, in the status line.
+    void showWrittenWarnings(const QString& verb, const zam::EntryFields& fields, const std::string& description);
     void setJokerOptions(bool checked0, bool checked1);
 
     zam::EntryFields readEntry() const;
@@ -129,6 +136,7 @@ private:
     QLineEdit* txtComments = nullptr;
     QPlainTextEdit* txtCodes = nullptr;
     QPlainTextEdit* txtExtensions = nullptr;
+    CodeMeaningPanel* m_meaning = nullptr;
     QCheckBox* chkExtensions = nullptr;
     QCheckBox* chkJoker = nullptr;
     QRadioButton* optJoker[2] = {};
