@@ -139,16 +139,15 @@ std::string describeStep(const std::vector<CodeStep>& steps, std::size_t index)
 std::vector<CodeLineWords> describeCodes(std::string_view codes)
 {
     const std::vector<CodeStep> steps = readCheatCodes(codes);
-    const std::vector<CodeWarning> warnings = codeWarnings(steps);
+    // The warnings come rule by rule, so each line gets its rules in their order.
+    std::vector<std::vector<std::string_view>> rules(steps.size());
+    for (const CodeWarning& warning : codeWarnings(steps))
+        rules[warning.step].push_back(warning.rule);
     std::vector<CodeLineWords> lines;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         while (lines.size() < steps[i].line)
             lines.push_back({ lines.size(), "blank: left out when the cheat is written", {} });
-        CodeLineWords words { steps[i].line, describeStep(steps, i), {} };
-        for (const CodeWarning& warning : warnings)
-            if (warning.step == i)
-                words.rules.push_back(warning.rule);
-        lines.push_back(std::move(words));
+        lines.push_back({ steps[i].line, describeStep(steps, i), std::move(rules[i]) });
     }
     return lines;
 }

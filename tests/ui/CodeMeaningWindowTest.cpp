@@ -18,15 +18,6 @@ const QByteArray kDatabase = QByteArrayLiteral("#Hero Quest#SLUS-00001\r\n"
                                                "80012344 0001\r\n"
                                                ".end\r\n");
 
-bool selectRow(const List& list, const QString& text)
-{
-    const int row = list.find(text);
-    if (row < 0)
-        return false;
-    list.setCurrentRow(row);
-    return list.currentRow() == row;
-}
-
 struct Ui {
     explicit Ui(const Editor& e)
         : lstGames(e.list("lstGames"))
@@ -41,10 +32,12 @@ struct Ui {
     {
     }
 
-    bool select(const char* game, const char* cheat) const
+    static bool pick(const List& list, const char* text)
     {
-        return selectRow(lstGames, QLatin1String(game)) && selectRow(lstCheats, QLatin1String(cheat));
+        list.setCurrentRow(list.find(QLatin1String(text)));
+        return list.currentText() == QLatin1String(text);
     }
+    bool select(const char* game, const char* cheat) const { return pick(lstGames, game) && pick(lstCheats, cheat); }
     // The panel with the warning marker written out, whichever one the font can draw.
     QString meaning() const { return txtCodeMeaning->toPlainText().replace(QChar(0x26A0), QStringLiteral("warning:")); }
 
@@ -149,16 +142,16 @@ void CodeMeaningWindowTest::recordKindsAndNoCheat()
 {
     Editor e(sampleDatabase());
     Ui ui(e);
-    QVERIFY(selectRow(ui.lstGames, QStringLiteral("Turbo Kart Mayhem")));
+    QVERIFY(ui.pick(ui.lstGames, "Turbo Kart Mayhem"));
     QCOMPARE(ui.txtCodeMeaning->toPlainText(), QString());
 
-    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Kart Names")));
+    QVERIFY(ui.pick(ui.lstCheats, "Kart Names"));
     QCOMPARE(ui.meaning(),
         QStringLiteral("A list of code extensions: values for the \"?\" digits of this game's codes, "
                        "and no code lines of its own."));
     QVERIFY(!ui.btnFixCode->isEnabled());
 
-    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Super Boost")));
+    QVERIFY(ui.pick(ui.lstCheats, "Super Boost"));
     QCOMPARE(ui.meaning(),
         QStringLiteral("A joker command (normal); its \"?\" digits take no code extensions.\n"
                        "1: if the word at 0x80054321 equals 0x????, then the next line\n"

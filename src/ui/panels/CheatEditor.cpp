@@ -40,6 +40,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace zam::ui {
@@ -71,6 +72,13 @@ namespace {
         return box->style()
             ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, box->sizeHint().height()), box)
             .width();
+    }
+
+    // "1 warning", "2 warnings".
+    QString counted(std::size_t count, const char* thing)
+    {
+        return QString::number(count) + QLatin1Char(' ') + QLatin1String(thing)
+            + (count == 1 ? QString() : QStringLiteral("s"));
     }
 
     QString cheatExistsText(const std::string& description)
@@ -708,24 +716,36 @@ void CheatEditor::btnAdd_Click()
         return;
     emit addRequested(entry);
     RefreshCheatList();
-    showWrittenWarnings(QStringLiteral("Added"), fields, entry.description);
+    showWrittenWarnings(QStringLiteral("Added"), fields.codes, entry.description);
 }
 
 void CheatEditor::btnUpdate_Click()
 {
+    const std::string codes = codeBoxBytes(txtCodes);
+    if (const auto entry = updateShownCheat(codes, false))
+        showWrittenWarnings(QStringLiteral("Updated"), codes, entry->description);
+}
+
+std::optional<zam::ComposedEntry> CheatEditor::updateShownCheat(const std::string& codes, bool fix)
+{
     const int row = currentRow(lstCheats);
     const std::string key = m_gameKey();
     if (key.empty() || row < 0)
-        return;
-    const zam::EntryFields fields = readEntry();
+        return std::nullopt;
+    zam::EntryFields fields = readEntry();
+    fields.codes = codes;
     if (!ValidateEntry(fields))
-        return;
+        return std::nullopt;
     const zam::ComposedEntry entry = zam::composeEntry(fields);
-    if (descriptionTaken(m_cheats->description(row), entry.description))
-        return;
-    emit updateRequested(key, m_cheats->description(row), entry);
+    const std::string oldDescription = m_cheats->description(row);
+    if (descriptionTaken(oldDescription, entry.description))
+        return std::nullopt;
+    if (fix)
+        emit fixRequested(key, oldDescription, entry);
+    else
+        emit updateRequested(key, oldDescription, entry);
     RefreshCheatList();
-    showWrittenWarnings(QStringLiteral("Updated"), fields, entry.description);
+    return entry;
 }
 
 // Splits the odd 16-bit writes of the code box. A shown cheat is written at once, as its own undo
@@ -741,31 +761,18 @@ void CheatEditor::btnFixCode_Click()
         setCodeBoxBytes(txtCodes, fixedCodes);
         return;
     }
-    const int row = currentRow(lstCheats);
-    const std::string key = m_gameKey();
-    if (key.empty() || row < 0)
+    const auto entry = updateShownCheat(fixedCodes, true);
+    if (!entry)
         return;
-    zam::EntryFields fields = readEntry();
-    fields.codes = fixedCodes;
-    if (!ValidateEntry(fields))
-        return;
-    const zam::ComposedEntry entry = zam::composeEntry(fields);
-    if (descriptionTaken(m_cheats->description(row), entry.description))
-        return;
-    emit fixRequested(key, m_cheats->description(row), entry);
-    RefreshCheatList();
     // The fixed cheat stays in view, so that its new lines can be read at once.
-    selectCheat(entry.description, true);
-    const QString count = fixes.size() == 1 ? QStringLiteral("1 odd 16-bit write")
-                                            : QStringLiteral("%1 odd 16-bit writes").arg(int(fixes.size()));
-    m_status.setText(QStringLiteral("Split ") + count + QStringLiteral(" of '") + shownText(entry.description)
-        + QStringLiteral("' into byte writes"));
+    selectCheat(entry->description, true);
+    m_status.setText(QStringLiteral("Split ") + counted(fixes.size(), "odd 16-bit write") + QStringLiteral(" of '")
+        + shownText(entry->description) + QStringLiteral("' into byte writes"));
 }
 
-void CheatEditor::showWrittenWarnings(
-    const QString& verb, const zam::EntryFields& fields, const std::string& description)
+void CheatEditor::showWrittenWarnings(const QString& verb, const std::string& codes, const std::string& description)
 {
-    const std::vector<zam::CodeStep> steps = zam::readCheatCodes(zam::formatCodes(fields.codes));
+    const std::vector<zam::CodeStep> steps = zam::readCheatCodes(zam::formatCodes(codes));
     const std::vector<zam::CodeWarning> warnings = zam::codeWarnings(steps);
     if (warnings.empty())
         return;
@@ -773,9 +780,7 @@ void CheatEditor::showWrittenWarnings(
     for (const zam::CodeWarning& warning : warnings)
         where << fromBytes(warning.rule) + QStringLiteral(" on line ") + QString::number(steps[warning.step].line + 1);
     m_status.setText(verb + QStringLiteral(" '") + shownText(description) + QStringLiteral("': ")
-        + (warnings.size() == 1 ? QStringLiteral("1 warning: ")
-                                : QStringLiteral("%1 warnings: ").arg(int(warnings.size())))
-        + where.join(QStringLiteral(", ")));
+        + counted(warnings.size(), "warning") + QStringLiteral(": ") + where.join(QStringLiteral(", ")));
 }
 
 void CheatEditor::btnRemove_Click()

@@ -3,11 +3,13 @@
 // browser. It reads and checks the fields; the window writes what it asks for into the document.
 #pragma once
 
+#include "edit/CheatRecord.h"
 #include "edit/Document.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +102,10 @@ private:
     void showCodeMeaning();
     void btnFixCode_Click();
     // After Add or Update: the warnings of the codes written, in the status line.
-    void showWrittenWarnings(const QString& verb, const zam::EntryFields& fields, const std::string& description);
+    void showWrittenWarnings(const QString& verb, const std::string& codes, const std::string& description);
+    // Update's checks and write of the shown cheat with these codes, as the fix (`fix`) or Update;
+    // the record written, or nothing when no cheat is shown or a check refused it (and said so).
+    std::optional<zam::ComposedEntry> updateShownCheat(const std::string& codes, bool fix);
     void setJokerOptions(bool checked0, bool checked1);
 
     zam::EntryFields readEntry() const;
