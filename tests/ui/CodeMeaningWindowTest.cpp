@@ -76,24 +76,19 @@ void CodeMeaningWindowTest::everyCodeTypeInWords_data()
     row("11", "11012344 0001", "1: subtract 0x0001 from the word at 0x80012344");
     row("20", "20012345 0002", "1: add 0x02 to the byte at 0x80012345");
     row("21", "21012345 0002", "1: subtract 0x02 from the byte at 0x80012345");
-    row("D0", "D00A1234 0005\n30012345 0001",
-        "1: if the word at 0x800A1234 equals 0x0005, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("D1", "D10A1234 0005\n30012345 0001",
-        "1: if the word at 0x800A1234 does not equal 0x0005, then the next line\n"
-        "2: 8-bit write of 0x01 to 0x80012345");
-    row("D2", "D20A1234 0005\n30012345 0001",
-        "1: if the word at 0x800A1234 is less than 0x0005, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("D3", "D30A1234 0005\n30012345 0001",
-        "1: if the word at 0x800A1234 is greater than 0x0005, then the next line\n"
-        "2: 8-bit write of 0x01 to 0x80012345");
-    row("E0", "E00A1235 0005\n30012345 0001",
-        "1: if the byte at 0x800A1235 equals 0x05, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("E1", "E10A1235 0005\n30012345 0001",
-        "1: if the byte at 0x800A1235 does not equal 0x05, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("E2", "E20A1235 0005\n30012345 0001",
-        "1: if the byte at 0x800A1235 is less than 0x05, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("E3", "E30A1235 0005\n30012345 0001",
-        "1: if the byte at 0x800A1235 is greater than 0x05, then the next line\n2: 8-bit write of 0x01 to 0x80012345");
+    // The conditionals, each guarding a byte write: the type's second digit picks the test.
+    const char* const tests[] = { "equals", "does not equal", "is less than", "is greater than" };
+    const QString guarded = QStringLiteral(", then the next line\n2: 8-bit write of 0x01 to 0x80012345");
+    for (int i = 0; i < 4; ++i) {
+        const QString digit = QString::number(i);
+        const QString test = QLatin1String(tests[i]);
+        QTest::addRow("D%d", i) << QLatin1Char('D') + digit + QStringLiteral("0A1234 0005\n30012345 0001")
+                                << QStringLiteral("1: if the word at 0x800A1234 ") + test + QStringLiteral(" 0x0005")
+                + guarded;
+        QTest::addRow("E%d", i) << QLatin1Char('E') + digit + QStringLiteral("0A1235 0005\n30012345 0001")
+                                << QStringLiteral("1: if the byte at 0x800A1235 ") + test + QStringLiteral(" 0x05")
+                + guarded;
+    }
     row("D4", "D4000000 FFFE\n30012345 0001",
         "1: while the buttons 0xFFFE are held, the next line\n2: 8-bit write of 0x01 to 0x80012345");
     row("D5", "D5000000 0100", "1: the buttons 0x0100 turn all codes on");
@@ -255,6 +250,14 @@ void CodeMeaningWindowTest::fixSplitsAnOddWriteAsOneUndoStep()
     QCOMPARE(ui.lstCheats.currentText(), QStringLiteral("Max HP"));
     QCOMPARE(ui.txtCodes->toPlainText(), QStringLiteral("80012344 0001\n801A98E7 0258\n"));
     QVERIFY(ui.btnFixCode->isEnabled());
+
+    // While adding there is no cheat to write yet: only the box changes.
+    ui.btnAdd->click();
+    ui.txtCodes->setPlainText(QStringLiteral("80000003 1234"));
+    ui.btnFixCode->click();
+    QCOMPARE(ui.txtCodes->toPlainText(), QStringLiteral("30000003 0034\n30000004 0012"));
+    QCOMPARE(flatText(e), kDatabase);
+    QCOMPARE(undo->index(), 0);
 }
 
 ZAM_UI_TEST_MAIN(CodeMeaningWindowTest)
