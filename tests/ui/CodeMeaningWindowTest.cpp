@@ -103,7 +103,8 @@ void CodeMeaningWindowTest::everyCodeTypeInWords_data()
     row("1F", "1F800130 0007", "1: 16-bit write of 0x0007 to 0x1F800130 in the scratchpad");
     row("separator", "00000000 0000", "1: nothing: the pause between two serial repeaters");
     row("a type no device has", "90012344 0001", "1: type 90, which the classic devices do not have");
-    row("wild cards", "800A1234 00??", "1: 16-bit write of 0x00?? to 0x800A1234");
+    row("wild cards", "800A1234 00??",
+        "1: 16-bit write of 0x00?? to 0x800A1234\nThe \"?\" digits take their values from the code extensions.");
     row("not a code line", "8001234 0001", "1: not a code line: a code is 8 hex digits, a blank and 4 hex digits");
     row("a blank line between codes, and one at the end", "30012345 0001\n\n30012346 0002\n",
         "1: 8-bit write of 0x01 to 0x80012345\n2: blank: left out when the cheat is written\n"

@@ -5,6 +5,7 @@
 #include "codes/CodeFixes.h"
 #include "codes/CodeWarnings.h"
 #include "codes/CodeWords.h"
+#include "store/Format.h"
 #include "widgets/Controls.h"
 #include "widgets/Text1252.h"
 
@@ -108,6 +109,9 @@ void CodeMeaningPanel::showCodes(zam::RecordKind kind, const std::string& codes,
         for (std::string_view rule : reading.rules)
             lines << indent + marker + QLatin1Char(' ') + fromBytes(rule) + QStringLiteral(" - ") + ruleWords(rule);
     }
+    // A joker's wild cards are said in its first line already.
+    if (kind == zam::RecordKind::Plain && codes.find(zam::format::kRangeLine) != std::string::npos)
+        lines << QStringLiteral("The \"?\" digits take their values from the code extensions.");
     const QString text = lines.join(QLatin1Char('\n'));
     if (text != txtCodeMeaning->toPlainText())
         txtCodeMeaning->setPlainText(text);
