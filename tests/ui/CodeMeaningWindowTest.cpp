@@ -142,9 +142,7 @@ void CodeMeaningWindowTest::recordKindsAndNoCheat()
     QCOMPARE(ui.txtCodeMeaning->toPlainText(), QString());
 
     QVERIFY(ui.pick(ui.lstCheats, "Kart Names"));
-    QCOMPARE(ui.meaning(),
-        QStringLiteral("A list of code extensions: values for the \"?\" digits of this game's codes, "
-                       "and no code lines of its own."));
+    QCOMPARE(ui.meaning(), QStringLiteral("A list of code extensions: value and range lines only, no code lines."));
     QVERIFY(!ui.btnFixCode->isEnabled());
 
     QVERIFY(ui.pick(ui.lstCheats, "Super Boost"));

@@ -32,8 +32,7 @@ namespace {
     {
         switch (kind) {
         case zam::RecordKind::ExtensionList:
-            return QStringLiteral("A list of code extensions: values for the \"?\" digits of this game's codes, "
-                                  "and no code lines of its own.");
+            return QStringLiteral("A list of code extensions: value and range lines only, no code lines.");
         case zam::RecordKind::JokerNormal:
             return QStringLiteral("A joker command (normal); its \"?\" digits take no code extensions.");
         case zam::RecordKind::JokerReversed:
