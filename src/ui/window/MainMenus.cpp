@@ -53,6 +53,7 @@ MainMenus::MainMenus(QMenuBar* bar, QUndoStack* undo)
     addSeparator(mnuFile, "mnuFileSepExchange");
     mnuFileImportCheats = addItem(mnuFile, "mnuFileImportCheats", QStringLiteral("Import &Cheats..."));
     mnuFileExport = addItem(mnuFile, "mnuFileExport", QStringLiteral("Export &Game..."));
+    mnuFileMerge = addItem(mnuFile, "mnuFileMerge", QStringLiteral("&Merge Database..."));
     addSeparator(mnuFile, "mnuFileSep2");
     mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
 

@@ -20,6 +20,7 @@ struct MainMenus {
     QAction* mnuFileImport = nullptr;
     QAction* mnuFileImportCheats = nullptr;
     QAction* mnuFileExport = nullptr;
+    QAction* mnuFileMerge = nullptr;
     QAction* mnuFileExit = nullptr;
 
     QMenu* mnuEdit = nullptr;

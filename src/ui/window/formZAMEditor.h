@@ -21,6 +21,7 @@
 namespace zam {
 struct ComposedEntry;
 struct ImportPlan;
+struct PlanPick;
 namespace ui {
     class CheatEditor;
     class CheckDock;
@@ -134,8 +135,10 @@ private:
     void mnuFileImport_Click();
     void ImportHTML();
     void mnuFileImportCheats_Click();
-    void ImportCheats(const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks,
-        const QString& stepName);
+    void mnuFileMerge_Click();
+    void ImportOrMerge(bool merge);
+    void ImportCheats(
+        const zam::ImportPlan& plan, const std::vector<zam::PlanPick>& picks, const QString& stepName, bool merge);
     void mnuFileExport_Click();
     void ExportGames(const QString& path, int row, bool libretro);
     void reselectGame(const std::string& key);
