@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -150,6 +149,7 @@ BENCHMARK(BM_AdversarialPage)
 // Importing a DuckStation list of many cheats for one game into a database that holds the game
 // with a few of them: read, plan and write in one undo step, against a raw read of the same file's
 // bytes that finds every line end. Linear work keeps the ratio flat from 10,000 to 50,000 cheats.
+// Processor time, so that other work on the machine does not show in the figures.
 namespace {
 
 std::string readWholeFile(const std::string& path)
@@ -200,7 +200,7 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
     }
     const std::string database = "#Big Game (USA)#SLUS-00001\r\n\"Cheat 0\r\n80000000 0001\r\n\"Cheat 2\r\n"
                                  "80000002 0002\r\n#Other#SLES-00002\r\n\"Go\r\n80000000 0001\r\n.end\r\n";
-    using Clock = std::chrono::steady_clock;
+    const auto ms = [](std::clock_t from, std::clock_t to) { return 1000.0 * double(to - from) / CLOCKS_PER_SEC; };
     double rawMs = 0, importMs = 0;
     std::size_t written = 0;
     for (auto _ : state) {
@@ -208,9 +208,9 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
         zam::Document doc;
         doc.load(database);
         state.ResumeTiming();
-        const auto t0 = Clock::now();
+        const std::clock_t t0 = std::clock();
         benchmark::DoNotOptimize(countLines(readWholeFile(path)));
-        const auto t1 = Clock::now();
+        const std::clock_t t1 = std::clock();
         const zam::DatabaseLookup lookup {
             [&doc](const std::string& key) -> std::optional<std::vector<zam::DecodedCheat>> {
                 const zam::GameRef game = doc.findGame(key);
@@ -229,10 +229,10 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
         for (const zam::GameWrites& game : writes.games)
             doc.writeCheats(game.key, game.named());
         benchmark::DoNotOptimize(doc.finishEdit());
-        const auto t2 = Clock::now();
+        const std::clock_t t2 = std::clock();
         written = writes.cheats();
-        rawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        importMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        rawMs += ms(t0, t1);
+        importMs += ms(t1, t2);
     }
     std::filesystem::remove(path);
     const double n = double(state.iterations());
