@@ -253,12 +253,15 @@ namespace {
                     game.cheats.push_back(refused(names[i], std::get<Refusal>(prepared[i])));
                 return advance(prepared.size());
             }
+            const std::size_t settledBefore = done_;
             const std::string id1252Normal = normalizeGameId(id1252);
             const std::string key = makeGameKey(*title1252, id1252Normal);
             GameState& state = stateOf(key);
             game.known = state.inDatabase;
-            for (const std::size_t i : shown)
+            for (const std::size_t i : shown) {
                 game.cheats.push_back(settle(names[i], prepared[i], key, *title1252, id1252Normal, state));
+                advance(1);
+            }
 
             if (!game.known && database_.keyWithId) {
                 const std::string other = database_.keyWithId(id1252Normal);
@@ -271,7 +274,8 @@ namespace {
                             std::string(header.id), otherState));
                 }
             }
-            advance(prepared.size());
+            // The repeated cheats that were not shown count as done too.
+            advance(prepared.size() - (done_ - settledBefore));
         }
 
         // A merge shows a cheat that the game repeats (same name, same codes) once.
@@ -290,10 +294,13 @@ namespace {
             return shown;
         }
 
+        // Told every few thousand cheats: often enough for a progress bar, rarely enough to cost nothing.
         void advance(std::size_t cheats)
         {
+            constexpr std::size_t kTellEvery = 2048;
+            const std::size_t before = done_;
             done_ += cheats;
-            if (progress_)
+            if (progress_ && done_ / kTellEvery != before / kTellEvery)
                 progress_(done_, total_);
         }
 
