@@ -47,6 +47,14 @@ public:
     }
 };
 
+// A tree that can be told to lay its rows out once, later: a tick of every game otherwise makes it
+// look up each game's row among all its rows, one change at a time.
+class PreviewTree : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    void layOutLater() { scheduleDelayedItemsLayout(); }
+};
+
 } // namespace
 
 formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent, bool merge)
@@ -90,8 +98,10 @@ formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent,
     // A game that matches keeps all its cheats; a cheat that matches keeps its game.
     m_shown->setRecursiveFilteringEnabled(true);
     m_shown->setAutoAcceptChildRows(true);
+    // A tick changes no text: checking every row must not sort and filter again game by game.
+    m_shown->setDynamicSortFilter(false);
 
-    tvwCheats = new QTreeView(this);
+    tvwCheats = new PreviewTree(this);
     tvwCheats->setObjectName(QStringLiteral("tvwCheats"));
     tvwCheats->setUniformRowHeights(true);
     tvwCheats->setModel(m_shown);
@@ -127,6 +137,7 @@ formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent,
 
 void formImportCheats::checkShown(bool checked)
 {
+    static_cast<PreviewTree*>(tvwCheats)->layOutLater();
     const bool filtered = !m_shown->filterRegularExpression().pattern().isEmpty();
     for (int g = 0; g < m_shown->rowCount(); ++g) {
         const QModelIndex shownGame = m_shown->index(g, 0);
