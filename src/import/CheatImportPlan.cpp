@@ -268,7 +268,9 @@ namespace {
                 if (!other.empty() && other != key) {
                     const GameHeader header = splitGameKey(other);
                     game.sameIdTitle = windows1252ToUtf8(header.title);
-                    GameState& otherState = stateOf(other);
+                    // Planned on a copy: names that this choice would take stay free for the file's own
+                    // cheats of that game until the user makes it (importWrites numbers a clash then).
+                    GameState otherState = stateOf(other);
                     for (const std::size_t i : shown)
                         game.intoSameId.push_back(settle(names[i], prepared[i], other, std::string(header.title),
                             std::string(header.id), otherState));
@@ -571,6 +573,7 @@ ImportWrites importWrites(const ImportPlan& plan, const std::vector<PlanPick>& p
 {
     ImportWrites writes;
     std::unordered_map<std::string, std::size_t> byKey;
+    std::vector<std::unordered_set<std::string>> namesOf; // by game of `writes`
     for (const PlanPick& pick : picks) {
         const PlannedGame& game = plan.games.at(pick.game);
         const bool intoSameId = pick.intoSameId && !game.intoSameId.empty();
@@ -584,11 +587,27 @@ ImportWrites importWrites(const ImportPlan& plan, const std::vector<PlanPick>& p
             target.key = cheat.entry.key;
             target.newGame = !game.known && !intoSameId;
             writes.newGames += target.newGame;
+            namesOf.emplace_back();
         }
         GameWrites& target = writes.games[at->second];
-        target.descriptions.push_back(both ? cheat.bothDescription : cheat.entry.description);
-        target.records.push_back(both ? cheat.bothRecord : cheat.entry.record);
-        if (cheat.fate == CheatFate::New || both)
+        std::string description = both ? cheat.bothDescription : cheat.entry.description;
+        std::string record = both ? cheat.bothRecord : cheat.entry.record;
+        // A game's cheats put into the game of its id can meet that game's own cheats of one name.
+        std::unordered_set<std::string>& names = namesOf[at->second];
+        const bool clash = names.count(description) > 0;
+        if (clash) {
+            const std::size_t nameEnd = lineEnd(record, 0);
+            const std::string marker = record.substr(0, nameEnd - description.size());
+            std::string free;
+            for (int n = 2; free.empty() || names.count(free); ++n)
+                free = description + " (" + std::to_string(n) + ")";
+            record = marker + free + record.substr(nameEnd);
+            description = std::move(free);
+        }
+        names.insert(description);
+        target.descriptions.push_back(std::move(description));
+        target.records.push_back(std::move(record));
+        if (cheat.fate == CheatFate::New || both || clash)
             ++writes.newCheats;
         else
             ++writes.replacedCheats;

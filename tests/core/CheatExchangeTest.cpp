@@ -477,6 +477,20 @@ TEST(CheatExchangeTest, NewGameUnderAnIdTheDatabaseHas)
     ASSERT_EQ(together.games.size(), 1u);
     EXPECT_EQ(together.games[0].key, "Gamma#SLES-00003");
     EXPECT_EQ(together.games[0].descriptions, (std::vector<std::string> { "More" }));
+
+    // The offer takes no name from the game's own cheats in the same file, until it is taken up.
+    const ImportPlan both = planDuckStationImport(readDuckStation("; [ Gamma (Europe) {SLES-00003} ]\n:SLES-00003\n"
+                                                                  "#More\n80000006 0006\n"
+                                                                  "; [ Gamma {SLES-00003} ]\n:SLES-00003\n"
+                                                                  "#More\n80000007 0007\n"),
+        lookupOf(kTwoGames));
+    ASSERT_EQ(both.games.size(), 2u);
+    EXPECT_EQ(both.games[1].cheats[0].entry.description, "More");
+    const ImportWrites merged = importWrites(both, { { 0, 0, true }, { 1, 0 } });
+    ASSERT_EQ(merged.games.size(), 1u);
+    EXPECT_EQ(merged.games[0].descriptions, (std::vector<std::string> { "More", "More (2)" }));
+    EXPECT_EQ(merged.games[0].records[1], "\"More (2)\r\n80000007 0007\r\n");
+    EXPECT_EQ(merged.newCheats, 2u);
 }
 
 // UTF-8 that was read as Latin-1 and encoded again is read back; anything else stays as it is.
