@@ -538,22 +538,34 @@ std::string normalizedCodes(std::string_view lines)
 
 std::optional<std::string> repairDoubleEncoding(std::string_view utf8)
 {
-    // Latin-1 read as UTF-8 holds only the two-byte forms of U+0080..U+00FF: C2 or C3 and one more.
+    // Each byte of the first encoding came back as one character: a Latin-1 one (C2 or C3 and one
+    // more byte), or one of the letters and signs that Windows-1252 keeps in 0x80..0x9F.
     std::string bytes;
     bool anyHigh = false;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            bytes += char(c);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes += char(lead);
+            ++i;
             continue;
         }
-        if ((c != 0xC2 && c != 0xC3) || i + 1 >= utf8.size())
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : 0;
+        if (length == 0 || i + length > utf8.size())
             return std::nullopt;
-        const auto next = static_cast<unsigned char>(utf8[++i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        bytes += char(((c & 0x1F) << 6) | (next & 0x3F));
+        const std::string_view sequence = utf8.substr(i, length);
+        i += length;
         anyHigh = true;
+        if (lead == 0xC2 || lead == 0xC3) {
+            const auto next = static_cast<unsigned char>(sequence[1]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            bytes += char(((lead & 0x1F) << 6) | (next & 0x3F));
+            continue;
+        }
+        const std::optional<std::string> high = utf8ToWindows1252(sequence);
+        if (!high || high->size() != 1)
+            return std::nullopt;
+        bytes += *high;
     }
     if (!anyHigh || !utf8ToWindows1252(bytes))
         return std::nullopt;

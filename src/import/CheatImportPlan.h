@@ -116,8 +116,9 @@ ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& datab
 // empty lines left out, each followed by CR LF.
 std::string normalizedCodes(std::string_view lines);
 
-// Text that was UTF-8 read as Latin-1 and encoded again ("TerÃ¤s"), read back ("Teräs"); nothing
-// when the text is not such, or its repair holds a character that Windows-1252 lacks.
+// Text that was UTF-8 read as Latin-1 or Windows-1252 and encoded again ("TerÃ¤s"), read back
+// ("Teräs"); nothing when the text is not such, its repair is no UTF-8, or the repair holds a
+// character that Windows-1252 lacks.
 std::optional<std::string> repairDoubleEncoding(std::string_view utf8);
 
 // A picked row of the preview.

@@ -508,9 +508,17 @@ TEST(CheatExchangeTest, RepairsDoubleEncodedUtf8Only)
             "ber" },
         { "Ter\xC3\xA4s", std::nullopt }, // already right: its repair is no UTF-8
         { "Plain ASCII", std::nullopt }, { "\xC3\x82\xC2\xA9 1998", "\xC2\xA9 1998" }, // Â© -> ©
-        { "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", std::nullopt }, // â€™: not Latin-1 read as UTF-8
+        { "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "\xE2\x80\x99" }, // â€™ -> '
+        { "Go \xE2\x86\x92 Fast", std::nullopt }, // an arrow: no character of Windows-1252
         { "\xC3\x84\xC2\x80", std::nullopt }, // Ä + U+0080 -> U+0100, which Windows-1252 lacks
         { "\xC3\x83", std::nullopt }, // a lone Ã
+        // Read as Windows-1252 rather than Latin-1: "Ãˆ" is È, "ÃŸ" is ß.
+        { "\xC3\x83\xCB\x86 Qui", "\xC3\x88 Qui" },
+        { "gro\xC3\x83\xC5\xB8"
+          "es",
+            "gro\xC3\x9F"
+            "es" },
+        { "\xE2\x82\xAC", std::nullopt }, // the euro sign alone: 0x80 is no UTF-8
     };
     for (const Case& c : cases)
         EXPECT_EQ(repairDoubleEncoding(c.text), c.repaired) << c.text;
