@@ -1,11 +1,16 @@
 // Speed of the HTML import's page scan over saved code pages of 10 KB, 1 MB and 20 MB, and over a
 // 20 MB page that is one single line; and pages made to defeat the scan, whose 1 MB run reports how
-// many times longer it took than the 10 KB one (x10KB: linear is 100).
+// many times longer it took than the 10 KB one (x10KB: linear is 100). Last, an import of many
+// cheats into one game beside a raw read of its file.
+#include "edit/Document.h"
+#include "import/CheatExchange.h"
 #include "import/PageScan.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -138,5 +143,104 @@ BENCHMARK(BM_AdversarialPage)
     ->ArgsProduct(
         { { ManyTdTags, BracketsWithoutTags, HexLikeRuns, ManyEntities }, { kSmallPage, kLargePage }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// Importing a DuckStation list of many cheats for one game into a database that holds the game
+// with a few of them: read, plan and write in one undo step, against a raw read of the same file's
+// bytes that finds every line end. Linear work keeps the ratio flat from 10,000 to 50,000 cheats.
+// Processor time, so that other work on the machine does not show in the figures.
+namespace {
+
+std::string readWholeFile(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(std::size_t(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+std::size_t countLines(const std::string& text)
+{
+    std::size_t lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ++lines;
+    return lines;
+}
+
+// Every cheat is named "Infinite Health" or "Cheat N" so that numbering " (2)", " (3)", ... and
+// the description lookups both see the whole count.
+std::string oneGameList(std::size_t cheats)
+{
+    std::string list = "; [ Big Game (USA) {SLUS-00001} ]\n:SLUS-00001\n";
+    char code[32];
+    for (std::size_t i = 0; i < cheats; ++i) {
+        list += i % 2 ? "#Infinite Health\n" : "#Cheat " + std::to_string(i) + "\n";
+        std::snprintf(code, sizeof code, "8%07zX %04zX\n", i & 0xFFFFFF, i & 0xFFFF);
+        list += code;
+    }
+    return list;
+}
+
+void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
+{
+    const std::size_t cheats = std::size_t(state.range(0));
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("zam-import-bench-" + std::to_string(cheats) + ".txt")).string();
+    {
+        const std::string list = oneGameList(cheats);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(list.data(), 1, list.size(), file);
+        std::fclose(file);
+    }
+    const std::string database = "#Big Game (USA)#SLUS-00001\r\n\"Cheat 0\r\n80000000 0001\r\n\"Cheat 2\r\n"
+                                 "80000002 0002\r\n#Other#SLES-00002\r\n\"Go\r\n80000000 0001\r\n.end\r\n";
+    const auto ms = [](std::clock_t from, std::clock_t to) { return 1000.0 * double(to - from) / CLOCKS_PER_SEC; };
+    double rawMs = 0, importMs = 0;
+    std::size_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zam::Document doc;
+        doc.load(database);
+        state.ResumeTiming();
+        const std::clock_t t0 = std::clock();
+        benchmark::DoNotOptimize(countLines(readWholeFile(path)));
+        const std::clock_t t1 = std::clock();
+        const zam::DatabaseLookup lookup {
+            [&doc](const std::string& key) -> std::optional<std::vector<zam::DecodedCheat>> {
+                const zam::GameRef game = doc.findGame(key);
+                if (!game.valid())
+                    return std::nullopt;
+                return zam::decodeRecords(doc.blockBytes(game));
+            },
+            {},
+        };
+        const zam::ImportPlan plan = zam::planDuckStationImport(zam::readDuckStation(readWholeFile(path)), lookup);
+        std::vector<zam::PlanPick> picks;
+        for (std::size_t c = 0; c < plan.games[0].cheats.size(); ++c)
+            picks.push_back({ 0, c });
+        const zam::ImportWrites writes = zam::importWrites(plan, picks);
+        doc.beginEdit(writes.games.front().key);
+        for (const zam::GameWrites& game : writes.games)
+            doc.writeCheats(game.key, game.named());
+        benchmark::DoNotOptimize(doc.finishEdit());
+        const std::clock_t t2 = std::clock();
+        written = writes.cheats();
+        rawMs += ms(t0, t1);
+        importMs += ms(t1, t2);
+    }
+    std::filesystem::remove(path);
+    const double n = double(state.iterations());
+    state.counters["cheats"] = double(written);
+    state.counters["raw_ms"] = rawMs / n;
+    state.counters["import_ms"] = importMs / n;
+    state.counters["ratio"] = importMs / rawMs;
+}
+BENCHMARK(BM_ImportIntoOneGameVsRawRead)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

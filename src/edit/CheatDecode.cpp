@@ -91,4 +91,43 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
     return fields;
 }
 
+std::vector<DecodedCheat> decodeRecords(std::string_view block)
+{
+    std::vector<DecodedCheat> out;
+    if (block.empty())
+        return out;
+    const GameHeader game = splitHeaderLine(block.substr(0, lineEnd(block, 0)));
+    const std::vector<RecordSpan> spans = recordSpans(block, 0);
+    out.reserve(spans.size());
+    for (const RecordSpan& span : spans) {
+        DecodedCheat& fields = out.emplace_back();
+        fields.gameFound = true;
+        fields.title = game.title;
+        fields.id = game.id;
+        fields.kind = span.kind;
+        fields.description = trimBlanks(span.description);
+        fields.recordFound = !fields.description.empty();
+        LineScanner lines(block.substr(0, span.end), lineAfter(block, span.begin));
+        while (lines.next()) {
+            const std::string_view line = trimBlanks(lines.line());
+            if (line.empty() || line.front() == format::kRemark)
+                continue;
+            switch (line.front()) {
+            case format::kComment:
+                fields.comment = trimBlanks(line.substr(1));
+                break;
+            case format::kValueLine:
+            case format::kRangeLine:
+                fields.extensions.append(line).append(format::kCrLf);
+                break;
+            default:
+                if (span.kind != RecordKind::ExtensionList)
+                    fields.codes.append(line).append(format::kCrLf);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace zam

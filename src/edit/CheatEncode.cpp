@@ -6,6 +6,7 @@
 #include "store/Format.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zam {
 
@@ -185,6 +186,119 @@ Placement placeRecord(
         workingCopy.append(format::kCrLf);
     workingCopy.insert(lineAfter(workingCopy, header), record);
     return Placement::First;
+}
+
+namespace {
+
+    // The description a description line names, in the exact form matchDescriptionLine compares.
+    std::optional<RecordSpan> describedBy(std::string_view line)
+    {
+        if (line.empty())
+            return std::nullopt;
+        if (line.front() == format::kPlainCheat)
+            return RecordSpan { line.substr(1), RecordKind::Plain };
+        if (line.front() == format::kExtensionList)
+            return RecordSpan { line.substr(1), RecordKind::ExtensionList };
+        if (line.front() == format::kJoker && line.size() >= 3 && line[2] == ' '
+            && (line[1] == format::kJokerNormal || line[1] == format::kJokerReversed))
+            return RecordSpan { line.substr(3),
+                line[1] == format::kJokerNormal ? RecordKind::JokerNormal : RecordKind::JokerReversed };
+        return std::nullopt;
+    }
+
+} // namespace
+
+std::vector<RecordSpan> recordSpans(std::string_view block, std::size_t header)
+{
+    std::vector<RecordSpan> spans;
+    bool open = false;
+    LineScanner lines(block, lineAfter(block, header));
+    std::size_t end = block.size();
+    while (lines.next()) {
+        const std::string_view line = lines.line();
+        if (isEndLine(line)) {
+            end = lines.begin();
+            break;
+        }
+        if (!endsCheatRecord(line))
+            continue;
+        if (open)
+            spans.back().end = lines.begin();
+        const std::optional<RecordSpan> described = describedBy(line);
+        open = described.has_value();
+        if (open) {
+            spans.push_back(*described);
+            spans.back().begin = lines.begin();
+        }
+    }
+    if (open)
+        spans.back().end = end;
+    return spans;
+}
+
+Placement placeRecords(std::string& workingCopy, std::string_view key, const std::vector<NamedRecord>& records)
+{
+    const std::size_t header = findGame(workingCopy, key);
+    if (header == npos) {
+        std::string block(1, format::kHeader);
+        block.append(key).append(format::kCrLf);
+        for (const NamedRecord& named : records)
+            block.append(named.record);
+        workingCopy = std::move(block);
+        return Placement::NewGame;
+    }
+
+    std::unordered_map<std::string_view, std::size_t> wanted; // description -> record
+    for (std::size_t i = 0; i < records.size(); ++i)
+        wanted.try_emplace(records[i].description, i);
+    // The record cut for a description is its first one, or the last of the run of records that
+    // directly repeat it; later ones stay.
+    struct Cut {
+        std::size_t span = npos;
+        bool closed = false;
+    };
+    std::unordered_map<std::size_t, Cut> cuts; // by record
+    const std::vector<RecordSpan> spans = recordSpans(workingCopy, header);
+    for (std::size_t s = 0; s < spans.size(); ++s) {
+        const auto found = wanted.find(spans[s].description);
+        if (found == wanted.end())
+            continue;
+        Cut& cut = cuts[found->second];
+        if (cut.closed)
+            continue;
+        if (cut.span == npos || spans[cut.span].end == spans[s].begin)
+            cut.span = s;
+        else
+            cut.closed = true;
+    }
+
+    std::vector<std::size_t> replacedBy(spans.size(), npos);
+    for (const auto& [record, cut] : cuts)
+        replacedBy[cut.span] = record;
+    const auto goesFirst = [&](std::size_t i) { return !cuts.count(i) || wanted.at(records[i].description) != i; };
+    bool anyFirst = false;
+    for (std::size_t i = 0; i < records.size() && !anyFirst; ++i)
+        anyFirst = goesFirst(i);
+
+    std::string out;
+    out.reserve(workingCopy.size());
+    const std::size_t under = lineAfter(workingCopy, header);
+    out.append(workingCopy, 0, under);
+    if (anyFirst && lineEnd(workingCopy, header) == workingCopy.size())
+        out.append(format::kCrLf);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (goesFirst(i))
+            out.append(records[i].record);
+    std::size_t at = under;
+    for (std::size_t s = 0; s < spans.size(); ++s) {
+        if (replacedBy[s] == npos)
+            continue;
+        out.append(workingCopy, at, spans[s].begin - at).append(records[replacedBy[s]].record);
+        at = spans[s].end;
+    }
+    out.append(workingCopy, at, npos);
+    workingCopy = std::move(out);
+    return anyFirst ? Placement::First : Placement::InPlace;
 }
 
 } // namespace zam

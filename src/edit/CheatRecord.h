@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zam {
 
@@ -102,5 +103,31 @@ enum class Placement { InPlace, First, NewGame };
 // "#" + key + CR LF + record.
 Placement placeRecord(
     std::string& workingCopy, std::string_view key, std::size_t removalPosition, std::string_view record);
+
+// A record of a game block: its description line (as matchDescriptionLine reads it) up to the
+// next description line, header line or end line.
+struct RecordSpan {
+    std::string_view description;
+    RecordKind kind = RecordKind::Plain;
+    std::size_t begin = 0, end = 0; // byte offsets in the block
+};
+
+// Every record of the game whose header line starts at `header`, in text order, found in one walk
+// that stops at the end line.
+std::vector<RecordSpan> recordSpans(std::string_view block, std::size_t header);
+
+// The fields of every record of a game block, in text order, each read as decodeCheat reads a
+// record on its own (the block's first line is its header).
+std::vector<DecodedCheat> decodeRecords(std::string_view block);
+
+struct NamedRecord {
+    std::string_view description, record;
+};
+
+// What writing the records one by one from the last to the first would do, in one pass: each
+// takes the place of the record that removeCheatText would cut for its description, the others
+// go directly under the header in their order, and a missing game becomes a new block. The
+// descriptions are expected to differ; of two alike only the first replaces a record.
+Placement placeRecords(std::string& workingCopy, std::string_view key, const std::vector<NamedRecord>& records);
 
 } // namespace zam

@@ -870,6 +870,21 @@ Placement Document::writeCheat(std::string_view key, std::string_view oldDescrip
     return placement;
 }
 
+Placement Document::writeCheats(std::string_view key, const std::vector<NamedRecord>& records)
+{
+    if (records.empty())
+        return Placement::InPlace;
+    if (key != d->currentKey || d->workingCopy.empty())
+        selectGame(key);
+    const Placement placement = placeRecords(d->workingCopy, key, records);
+    d->modified = true;
+    if (d->recording) {
+        d->touchedBefore.clear();
+        d->touchedAfter = records.front().description;
+    }
+    return placement;
+}
+
 bool Document::deleteGame(std::string_view key)
 {
     d->store();

@@ -151,6 +151,10 @@ public:
     // record is cut out and the new one put where it stood, else first under the header.
     Placement writeCheat(std::string_view key, std::string_view oldDescription, std::string_view record);
 
+    // Writes many records of game `key` at once, as writeCheat would one by one from the last to
+    // the first with each record's own description as the old one, in time linear in the block.
+    Placement writeCheats(std::string_view key, const std::vector<NamedRecord>& records);
+
     // Stores the working copy back, then cuts the block of the game with this key out of the text
     // and drops the working copy. False when the game is not in the text.
     bool deleteGame(std::string_view key);

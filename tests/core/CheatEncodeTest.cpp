@@ -273,3 +273,69 @@ namespace {
 
 } // namespace
 } // namespace zam
+
+namespace zam {
+namespace {
+
+    // Writing many records at once gives what writing them one by one, from the last to the first,
+    // gives: replaced in place where a record of the name stands (the last of a run that repeats
+    // it directly), the others first under the header in their order.
+    TEST(CheatEncode, PlaceRecordsAgreesWithOneByOne)
+    {
+        const std::string key = "Game#SLUS-00001";
+        const std::string header = "#" + key + "\r\n";
+        struct Case {
+            const char* name;
+            std::string block;
+        };
+        const Case cases[] = {
+            { "new game", "" },
+            { "header alone without CR LF", "#" + key },
+            { "remarks before the first cheat", header + ";note\r\n\r\n\"B\r\n80000000 0001\r\n" },
+            { "names already there",
+                header + "\"A\r\n.old\r\n80000000 0001\r\n\"X\r\n80000000 0002\r\n\"C\r\n80000000 0003\r\n" },
+            { "a run that repeats the name, and a later one",
+                header + "\"A\r\n80000000 0001\r\n\"A\r\n80000000 0002\r\n\"X\r\n80000000 0003\r\n\"A\r\n" },
+            { "joker and extension list names", header + "\247N A\r\n80000000 0001\r\n&C\r\n$01 One\r\n" },
+            { "end line inside and text after it", header + "\"X\r\n80000000 0001\r\n.end\r\n\"A\r\n" },
+            { "last line without CR LF", header + "\"C\r\n80000000 0001" },
+        };
+        const std::vector<std::string> names = { "A", "B", "C" };
+        std::vector<std::string> records;
+        std::vector<NamedRecord> named;
+        for (const std::string& name : names)
+            records.push_back("\"" + name + "\r\n.new\r\n8000000F 000F\r\n");
+        for (std::size_t i = 0; i < names.size(); ++i)
+            named.push_back({ names[i], records[i] });
+
+        for (const Case& c : cases) {
+            std::string oneByOne = c.block;
+            Placement last = Placement::InPlace;
+            for (std::size_t i = names.size(); i-- > 0;) {
+                const Removal removal = removeCheatText(oneByOne, key, names[i]);
+                const Placement placement = placeRecord(oneByOne, key, removal.position, records[i]);
+                last = placement == Placement::NewGame ? placement : last;
+            }
+            std::string atOnce = c.block;
+            const Placement placement = placeRecords(atOnce, key, named);
+            EXPECT_EQ(atOnce, oneByOne) << c.name;
+            EXPECT_EQ(placement == Placement::NewGame, last == Placement::NewGame) << c.name;
+        }
+    }
+
+    // Every record of a block read in one walk, as decodeCheat reads each one on its own.
+    TEST(CheatEncode, DecodeRecordsAgreesWithDecodeCheat)
+    {
+        const std::string key = "Game#SLUS-00001";
+        const std::string block = "#" + key
+            + "\r\n;remark\r\n\"Plain \r\n.  a comment \r\n80000000 0001\r\n\r\n"
+              "&List\r\n$01 One\r\n?00-0F\r\n\247R Joker\r\n.j\r\nD0000000 0001\r\n80000000 00??\r\n$02 Two\r\n"
+              "\"Last\r\n;not a code\r\n80000000 0002\r\n.end\r\n\"After\r\n";
+        const std::vector<DecodedCheat> all = decodeRecords(block);
+        ASSERT_EQ(all.size(), 4u);
+        for (const DecodedCheat& cheat : all)
+            EXPECT_EQ(cheat, decodeCheat(block, key, cheat.description)) << cheat.description;
+    }
+
+} // namespace
+} // namespace zam

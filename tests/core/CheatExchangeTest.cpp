@@ -21,12 +21,16 @@ std::string readWholeFile(const std::filesystem::path& path)
     return out.str();
 }
 
-// A database whose game SLUS-00001 already holds "Infinite Lives".
-const KnownDescriptions kHoldsLives = [](const std::string& key) -> std::optional<std::vector<std::string>> {
-    if (key == "Alpha#SLUS-00001" || key == "Alpha (USA)#SLUS-00001")
-        return std::vector<std::string> { "Infinite Lives" };
-    return std::nullopt;
-};
+// A database whose game SLUS-00001 already holds "Infinite Lives", with other codes.
+const DatabaseLookup kHoldsLives { [](const std::string& key) -> std::optional<std::vector<DecodedCheat>> {
+                                      if (key != "Alpha#SLUS-00001" && key != "Alpha (USA)#SLUS-00001")
+                                          return std::nullopt;
+                                      DecodedCheat lives;
+                                      lives.description = "Infinite Lives";
+                                      lives.codes = "80012345 0009\r\n";
+                                      return std::vector { lives };
+                                  },
+    {} };
 
 const char* const kDuckStation = "; header remark\n"
                                  "; [ Alpha (USA) (1998) (Some Publisher) {SLUS-00001, SLUS-00001GH} <alpha> ]\n"
@@ -589,4 +593,225 @@ TEST(CheatExchangeTest, ReadsWhatDuckStationSavesForAGame)
     EXPECT_EQ(cheats[0].name, "Infinite Health");
     EXPECT_EQ(cheats[0].entry.record, "\"Infinite Health\r\n80011111 00FF\r\n");
     EXPECT_EQ(cheats[1].entry.record, "\"Weapons\\Sword\r\n80022222 0001\r\n80022224 0002\r\n");
+}
+
+namespace {
+
+// A database of two games: Alpha, and Gamma under the id that a file's "Alpha (Europe)" also has.
+DatabaseLookup lookupOf(const std::string& database)
+{
+    auto text = std::make_shared<Document>();
+    text->load(database);
+    return {
+        [text](const std::string& key) -> std::optional<std::vector<DecodedCheat>> {
+            const GameRef game = text->findGame(key);
+            if (!game.valid())
+                return std::nullopt;
+            return decodeRecords(text->blockBytes(game));
+        },
+        [text](const std::string& id) {
+            const GameRef game = text->findGameWithId(id);
+            return game.valid() ? text->key(game) : std::string();
+        },
+    };
+}
+
+const std::string kTwoGames = "#Alpha#SLUS-00001\r\n"
+                              "\"Same\r\n.Note\r\n80000001 0001\r\n"
+                              "\"Other Comment\r\n.Old\r\n80000002 0002\r\n"
+                              "\"Other Codes\r\n80000003 0003\r\n"
+                              "#Gamma#SLES-00003\r\n\"Lives\r\n80000004 0004\r\n.end\r\n";
+
+std::vector<CheatFate> fatesOf(const std::vector<PlannedCheat>& cheats)
+{
+    std::vector<CheatFate> fates;
+    for (const PlannedCheat& cheat : cheats)
+        fates.push_back(cheat.fate);
+    return fates;
+}
+
+std::vector<PlanPick> pickAll(
+    const ImportPlan& plan, bool intoSameId = false, MergeChoice choice = MergeChoice::TakeTheirs)
+{
+    std::vector<PlanPick> picks;
+    for (std::size_t g = 0; g < plan.games.size(); ++g)
+        for (std::size_t c = 0; c < plan.games[g].cheats.size(); ++c)
+            picks.push_back({ g, c, intoSameId, choice });
+    return picks;
+}
+
+} // namespace
+
+// The same description, code lines and comment is no change: nothing to write, and a game all of
+// whose cheats are so is not written either. Code lines compare as address and value, whatever
+// their letter case and blanks.
+TEST(CheatExchangeTest, ImportTellsUnchangedFromReplaced)
+{
+    const ImportPlan plan = planDuckStationImport(readDuckStation("; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n"
+                                                                  "#Same:Note\n80000001 0001\n"
+                                                                  "#Other Comment:New\n80000002 0002\n"
+                                                                  "#Other Codes\n80000003 0004\n"
+                                                                  "#Fresh\n80000005 0005\n"),
+        lookupOf(kTwoGames));
+    ASSERT_EQ(plan.games.size(), 1u);
+    EXPECT_EQ(fatesOf(plan.games[0].cheats),
+        (std::vector { CheatFate::Unchanged, CheatFate::Replaces, CheatFate::Replaces, CheatFate::New }));
+    EXPECT_EQ(plan.writable, 3u);
+    EXPECT_EQ(plan.unchanged, 1u);
+
+    const ImportWrites writes = importWrites(plan, pickAll(plan));
+    ASSERT_EQ(writes.games.size(), 1u);
+    EXPECT_EQ(writes.games[0].descriptions, (std::vector<std::string> { "Other Comment", "Other Codes", "Fresh" }));
+    EXPECT_EQ(writes.newGames, 0u);
+    EXPECT_EQ(writes.newCheats, 1u);
+    EXPECT_EQ(writes.replacedCheats, 2u);
+
+    const ImportPlan again = planDuckStationImport(
+        readDuckStation("; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n#Same:Note\n80000001 0001\n"), lookupOf(kTwoGames));
+    EXPECT_FALSE(again.games[0].anyWritable());
+    EXPECT_TRUE(importWrites(again, pickAll(again)).games.empty());
+}
+
+// A game the database lacks under an id that another title has is offered to that title: the
+// cheats are planned against its records too, and written there when asked.
+TEST(CheatExchangeTest, NewGameUnderAnIdTheDatabaseHas)
+{
+    const ImportPlan plan = planDuckStationImport(readDuckStation("; [ Gamma (Europe) {SLES-00003} ]\n:SLES-00003\n"
+                                                                  "#Lives\n80000004 0004\n#More\n80000006 0006\n"),
+        lookupOf(kTwoGames));
+    const PlannedGame& game = plan.games[0];
+    EXPECT_FALSE(game.known);
+    EXPECT_EQ(game.sameIdTitle, "Gamma");
+    EXPECT_EQ(fatesOf(game.cheats), (std::vector { CheatFate::New, CheatFate::New }));
+    EXPECT_EQ(fatesOf(game.intoSameId), (std::vector { CheatFate::Unchanged, CheatFate::New }));
+    EXPECT_EQ(game.intoSameId[1].entry.key, "Gamma#SLES-00003");
+
+    const ImportWrites apart = importWrites(plan, pickAll(plan));
+    EXPECT_EQ(apart.newGames, 1u);
+    EXPECT_EQ(apart.games[0].key, "Gamma (Europe)#SLES-00003");
+    std::vector<PlanPick> into = pickAll(plan, true);
+    const ImportWrites together = importWrites(plan, into);
+    EXPECT_EQ(together.newGames, 0u);
+    ASSERT_EQ(together.games.size(), 1u);
+    EXPECT_EQ(together.games[0].key, "Gamma#SLES-00003");
+    EXPECT_EQ(together.games[0].descriptions, (std::vector<std::string> { "More" }));
+
+    // The offer takes no name from the game's own cheats in the same file, until it is taken up.
+    const ImportPlan both = planDuckStationImport(readDuckStation("; [ Gamma (Europe) {SLES-00003} ]\n:SLES-00003\n"
+                                                                  "#More\n80000006 0006\n"
+                                                                  "; [ Gamma {SLES-00003} ]\n:SLES-00003\n"
+                                                                  "#More\n80000007 0007\n"),
+        lookupOf(kTwoGames));
+    ASSERT_EQ(both.games.size(), 2u);
+    EXPECT_EQ(both.games[1].cheats[0].entry.description, "More");
+    const ImportWrites merged = importWrites(both, { { 0, 0, true }, { 1, 0 } });
+    ASSERT_EQ(merged.games.size(), 1u);
+    EXPECT_EQ(merged.games[0].descriptions, (std::vector<std::string> { "More", "More (2)" }));
+    EXPECT_EQ(merged.games[0].records[1], "\"More (2)\r\n80000007 0007\r\n");
+    EXPECT_EQ(merged.newCheats, 2u);
+}
+
+// UTF-8 that was read as Latin-1 and encoded again is read back; anything else stays as it is.
+TEST(CheatExchangeTest, RepairsDoubleEncodedUtf8Only)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> repaired;
+    };
+    const Case cases[] = {
+        { "Ter\xC3\x83\xC2\xA4s", "Ter\xC3\xA4s" }, // TerÃ¤s
+        { "Caf\xC3\x83\xC2\xA9 \xC3\x83\xC2\x9C"
+          "ber",
+            "Caf\xC3\xA9 \xC3\x9C"
+            "ber" },
+        { "Ter\xC3\xA4s", std::nullopt }, // already right: its repair is no UTF-8
+        { "Plain ASCII", std::nullopt }, { "\xC3\x82\xC2\xA9 1998", "\xC2\xA9 1998" }, // Â© -> ©
+        { "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "\xE2\x80\x99" }, // â€™ -> '
+        { "Go \xE2\x86\x92 Fast", std::nullopt }, // an arrow: no character of Windows-1252
+        { "\xC3\x84\xC2\x80", std::nullopt }, // Ä + U+0080 -> U+0100, which Windows-1252 lacks
+        { "\xC3\x83", std::nullopt }, // a lone Ã
+        // Read as Windows-1252 rather than Latin-1: "Ãˆ" is È, "ÃŸ" is ß.
+        { "\xC3\x83\xCB\x86 Qui", "\xC3\x88 Qui" },
+        { "gro\xC3\x83\xC5\xB8"
+          "es",
+            "gro\xC3\x9F"
+            "es" },
+        { "\xE2\x82\xAC", std::nullopt }, // the euro sign alone: 0x80 is no UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(repairDoubleEncoding(c.text), c.repaired) << c.text;
+
+    const ImportPlan plan = planDuckStationImport(
+        readDuckStation("; [ Ter\xC3\x83\xC2\xA4s {SLES-00009} ]\n:SLES-00009\n#Go\n80000001 0001\n"), {});
+    EXPECT_EQ(plan.games[0].cheats[0].entry.key, "Ter\xE4s#SLES-00009");
+    EXPECT_EQ(plan.repaired, 1u);
+}
+
+TEST(CheatExchangeTest, NormalizedCodes)
+{
+    EXPECT_EQ(normalizedCodes("  80000001\t 00ff \r\n\r\n d0000002 0001\n  \n"), "80000001 00FF\r\nD0000002 0001\r\n");
+    EXPECT_EQ(normalizedCodes(""), "");
+}
+
+// A merge compares code lines under any name, offers a choice for a name the database holds under
+// other codes, shows what the file repeats once, and carries another database's records as they
+// stand.
+TEST(CheatExchangeTest, MergePlansByCodes)
+{
+    const std::string other = "#Alpha#SLUS-00001\r\n"
+                              "\"Renamed\r\n80000001 0001\r\n" // Same's codes
+                              "\"Other Codes\r\n80000003 0099\r\n"
+                              "\"Other Codes\r\n80000003 0099\r\n" // repeated: shown once
+                              "&Levels\r\n$01 One\r\n$02 Two\r\n"
+                              "\"Wild\r\n.pick one\r\n800A0000 00??\r\n?00-0F\r\n"
+                              "\247N Joker\r\nD0054321 ????\r\n80065432 0100\r\n"
+                              "\"Bad\r\nZZ\r\n"
+                              "#Delta#SLUS-00009\r\n\"Go\r\n80000009 0009\r\n.end\r\n";
+    const ImportPlan plan = planDatabaseMerge(other, lookupOf(kTwoGames));
+    ASSERT_EQ(plan.games.size(), 2u);
+    const PlannedGame& alpha = plan.games[0];
+    EXPECT_TRUE(alpha.known);
+    EXPECT_EQ(fatesOf(alpha.cheats),
+        (std::vector { CheatFate::SameCheat, CheatFate::DifferentCodes, CheatFate::New, CheatFate::New, CheatFate::New,
+            CheatFate::Skipped }));
+    EXPECT_EQ(alpha.cheats[0].detail, "Same");
+    EXPECT_EQ(alpha.cheats[1].bothDescription, "Other Codes (2)");
+    EXPECT_EQ(alpha.cheats[1].bothRecord, "\"Other Codes (2)\r\n80000003 0099\r\n");
+    EXPECT_EQ(alpha.cheats[2].entry.record, "&Levels\r\n$01 One\r\n$02 Two\r\n");
+    EXPECT_EQ(alpha.cheats[3].entry.record, "\"Wild\r\n.pick one\r\n800A0000 00??\r\n?00-0F\r\n");
+    EXPECT_EQ(alpha.cheats[4].entry.record, "\247N Joker\r\nD0054321 ????\r\n80065432 0100\r\n");
+    EXPECT_EQ(plan.duplicates, 1u);
+    EXPECT_FALSE(plan.games[1].known);
+
+    struct Case {
+        MergeChoice choice;
+        std::vector<std::string> alphaWrites;
+        std::size_t newCheats, replaced;
+    };
+    const Case cases[] = {
+        { MergeChoice::KeepMine, { "Levels", "Wild", "Joker" }, 4, 0 },
+        { MergeChoice::TakeTheirs, { "Other Codes", "Levels", "Wild", "Joker" }, 4, 1 },
+        { MergeChoice::KeepBoth, { "Other Codes (2)", "Levels", "Wild", "Joker" }, 5, 0 },
+    };
+    for (const Case& c : cases) {
+        const ImportWrites writes = importWrites(plan, pickAll(plan, false, c.choice));
+        ASSERT_EQ(writes.games.size(), 2u);
+        EXPECT_EQ(writes.games[0].descriptions, c.alphaWrites);
+        EXPECT_EQ(writes.newCheats, c.newCheats);
+        EXPECT_EQ(writes.replacedCheats, c.replaced);
+        EXPECT_EQ(writes.newGames, 1u);
+    }
+}
+
+// A DuckStation list merges the same way: the same codes under another name are the same cheat.
+TEST(CheatExchangeTest, MergesADuckStationList)
+{
+    const ImportPlan plan = planDuckStationMerge(readDuckStation("; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n"
+                                                                 "#Again\n80000002 0002\n"
+                                                                 "#Other Codes\n80000003 0004\n"
+                                                                 "#Again\n80000002 0002\n"),
+        lookupOf(kTwoGames));
+    EXPECT_EQ(fatesOf(plan.games[0].cheats), (std::vector { CheatFate::SameCheat, CheatFate::DifferentCodes }));
+    EXPECT_EQ(plan.games[0].cheats[0].detail, "Other Comment");
+    EXPECT_EQ(plan.duplicates, 1u);
 }

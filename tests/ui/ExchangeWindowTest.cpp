@@ -5,11 +5,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace zamtest;
 
@@ -45,9 +46,19 @@ const QByteArray kDuckStation = QByteArrayLiteral("; [ Quest Game (USA) (2001) (
                                                   "#Go Fast\n"
                                                   "80033333 0003\n");
 
-QStringList rowTexts(const QTreeWidgetItem* item)
+QStringList rowTexts(const QModelIndex& row)
 {
-    return { item->text(0), item->text(1) };
+    return { row.siblingAtColumn(0).data().toString(), row.siblingAtColumn(1).data().toString() };
+}
+
+bool checkable(const QModelIndex& row)
+{
+    return row.flags() & Qt::ItemIsUserCheckable;
+}
+
+Qt::CheckState checkState(const QModelIndex& row)
+{
+    return Qt::CheckState(row.data(Qt::CheckStateRole).toInt());
 }
 
 // Chooses `path` in the export dialog, with "Every listed game" set as asked.
@@ -62,11 +73,11 @@ ModalWatch::Answer exportTo(const QString& path, bool everyGame)
     };
 }
 
-ModalWatch::Answer acceptPreview(std::function<void(QTreeWidget*)> check)
+ModalWatch::Answer acceptPreview(std::function<void(QTreeView*)> check)
 {
     return [check](QWidget* modal) {
         QCOMPARE(modal->objectName(), QStringLiteral("formImportCheats"));
-        check(child<QTreeWidget>(modal, "tvwCheats"));
+        check(child<QTreeView>(modal, "tvwCheats"));
         child<QPushButton>(modal, "btnOK")->click();
     };
 }
@@ -143,6 +154,10 @@ private slots:
     void savedGameFileGoesToTheSelectedGame();
     void exportsAGameAndReadsItBackIntoAnother();
     void exportsEveryListedGameAndNamesTheSkipped();
+    void importingTheSameFileAgainWritesNothing();
+    void previewSelectsFiltersAndSorts();
+    void newGameGoesIntoTheGameOfItsId();
+    void mergesADatabaseAndAList();
 };
 
 void ExchangeWindowTest::menuItemsComeAboveExit()
@@ -157,10 +172,12 @@ void ExchangeWindowTest::menuItemsComeAboveExit()
     QVERIFY(items[first - 1]->isSeparator());
     QCOMPARE(names.mid(first),
         (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileImportFolder"),
-            QStringLiteral("mnuFileExport"), QStringLiteral("mnuFileSep2"), QStringLiteral("mnuFileExit") }));
+            QStringLiteral("mnuFileExport"), QStringLiteral("mnuFileMerge"), QStringLiteral("mnuFileSep2"),
+            QStringLiteral("mnuFileExit") }));
     QCOMPARE(items[first]->text(), QStringLiteral("Import &Cheats..."));
     QCOMPARE(items[first + 1]->text(), QStringLiteral("Import Cheat &Folder..."));
     QCOMPARE(items[first + 2]->text(), QStringLiteral("Export &Game..."));
+    QCOMPARE(items[first + 3]->text(), QStringLiteral("&Merge Database..."));
 }
 
 void ExchangeWindowTest::importsADuckStationList()
@@ -170,23 +187,27 @@ void ExchangeWindowTest::importsADuckStationList()
     QVERIFY(writeFile(file, kDuckStation));
 
     ModalWatch watch(
-        { ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
-             QCOMPARE(tree->topLevelItemCount(), 2);
-             const QTreeWidgetItem* quest = tree->topLevelItem(0);
+        { ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+             const QAbstractItemModel* rows = tree->model();
+             QCOMPARE(rows->rowCount(), 2);
+             const QModelIndex quest = rows->index(0, 0);
              QCOMPARE(rowTexts(quest),
-                 (QStringList { QStringLiteral("Quest Game (USA) (SLUS-00001)"), QStringLiteral("New game") }));
-             QCOMPARE(quest->childCount(), 3);
-             QCOMPARE(quest->child(2)->text(1), QStringLiteral("Skipped: 8+8 digit code (90012345 0000FFFF)"));
-             // A skipped cheat cannot be picked.
-             QVERIFY(!(quest->child(2)->flags() & Qt::ItemIsUserCheckable));
-             QCOMPARE(quest->child(1)->checkState(0), Qt::Checked);
-             QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
+                 (QStringList { QStringLiteral("Quest Game (USA) (SLUS-00001)"),
+                     QStringLiteral("New game, though Quest Game has the same id") }));
+             QCOMPARE(rows->rowCount(quest), 3);
+             QCOMPARE(
+                 rowTexts(rows->index(2, 0, quest))[1], QStringLiteral("Skipped: 8+8 digit code (90012345 0000FFFF)"));
+             // A skipped cheat cannot be picked; its game, whose other cheats can, can be.
+             QVERIFY(!checkable(rows->index(2, 0, quest)));
+             QVERIFY(checkable(quest));
+             QCOMPARE(checkState(rows->index(1, 0, quest)), Qt::Checked);
+             QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
          }),
             ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportCheats");
     QTRY_COMPARE(watch.seen().size(), std::size_t(3));
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheats"));
-    QCOMPARE(watch.seen()[2].text, QStringLiteral("3 cheats imported."));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("3 cheats imported: 3 new, 0 replaced; 2 new games."));
 
     // The title keeps its region, so both games are new; each new game goes before the first
     // header line, and the cheats keep the order of the list.
@@ -251,11 +272,13 @@ void ExchangeWindowTest::importsADuckStationGameFile()
     QVERIFY(writeFile(e.dir.filePath(QStringLiteral("SLUS-00001_0123456789ABCDEF.cht")), kGameFile));
     auto asked = std::make_shared<TitleAsked>();
     ModalWatch watch({ typeFileName(QStringLiteral("SLUS-00001_0123456789ABCDEF.cht")), answerTitle(asked),
-        acceptPreview([](QTreeWidget* tree) {
-            QCOMPARE(tree->topLevelItemCount(), 1);
-            QCOMPARE(rowTexts(tree->topLevelItem(0)),
+        acceptPreview([](QTreeView* tree) {
+            const QAbstractItemModel* rows = tree->model();
+            QCOMPARE(rows->rowCount(), 1);
+            const QModelIndex game = rows->index(0, 0);
+            QCOMPARE(rowTexts(game),
                 (QStringList { QStringLiteral("Quest Game (SLUS-00001)"), QStringLiteral("In the database") }));
-            QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Weapons\\Pick Weapon"));
+            QCOMPARE(rows->index(0, 0, game).data().toString(), QStringLiteral("Weapons\\Pick Weapon"));
         }),
         ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportCheats");
@@ -264,7 +287,7 @@ void ExchangeWindowTest::importsADuckStationGameFile()
     QCOMPARE(asked->title, QStringLiteral("Import Cheats"));
     QVERIFY2(asked->label.contains(QStringLiteral("SLUS-00001")), qPrintable(asked->label));
     QCOMPARE(asked->proposed, QStringLiteral("Quest Game"));
-    QCOMPARE(watch.seen()[3].text, QStringLiteral("2 cheats imported."));
+    QCOMPARE(watch.seen()[3].text, QStringLiteral("2 cheats imported: 2 new, 0 replaced; 0 new games."));
     QVERIFY(flatText(e).startsWith(QByteArrayLiteral(";Remark above every game\r\n#Quest Game#SLUS-00001\r\n")
         + kGameFileRecords + QByteArrayLiteral("\"Infinite Health\r\n80000001 0001\r\n&Levels\r\n")));
 }
@@ -285,10 +308,11 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
 
     auto asked = std::make_shared<TitleAsked>();
     ModalWatch watch({ ModalWatch::file(folder), answerTitle(asked, QStringLiteral("Quest Game (USA)")),
-        ModalWatch::button(QMessageBox::Ok), acceptPreview([](QTreeWidget* tree) {
-            QCOMPARE(tree->topLevelItemCount(), 2);
-            QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
-            QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Quest Game (USA) (SLUS-00001)"));
+        ModalWatch::button(QMessageBox::Ok), acceptPreview([](QTreeView* tree) {
+            const QAbstractItemModel* rows = tree->model();
+            QCOMPARE(rows->rowCount(), 2);
+            QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
+            QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("Quest Game (USA) (SLUS-00001)"));
         }),
         ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportFolder");
@@ -296,7 +320,7 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheat Folder"));
     QCOMPARE(watch.seen()[2].text,
         QStringLiteral("1 file of the folder left out:\r\ncodes.cht: a libretro file names no game"));
-    QCOMPARE(watch.seen()[4].text, QStringLiteral("3 cheats imported."));
+    QCOMPARE(watch.seen()[4].text, QStringLiteral("3 cheats imported: 3 new, 0 replaced; 2 new games."));
     const QByteArray expected = QByteArrayLiteral(";Remark above every game\r\n"
                                                   "#Caf\xE9 Racer (Europe)#SLES-00009\r\n"
                                                   "\"Go Fast\r\n"
@@ -316,10 +340,11 @@ void ExchangeWindowTest::savedGameFileGoesToTheSelectedGame()
     QVERIFY(writeFile(file, QByteArrayLiteral("[*Go Fast]\nType = Gameshark\nEnabled = 1\n80033333 0003\n")));
     const List games = e.list("lstGames");
     games.setCurrentRow(games.find(QStringLiteral("Empty Game")));
-    ModalWatch watch({ ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
-                          QCOMPARE(tree->topLevelItemCount(), 1);
-                          QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Empty Game (SLPS-00003)"));
-                          QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    ModalWatch watch({ ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+                          const QAbstractItemModel* rows = tree->model();
+                          QCOMPARE(rows->rowCount(), 1);
+                          QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Empty Game (SLPS-00003)"));
+                          QCOMPARE(rows->rowCount(rows->index(0, 0)), 1);
                       }),
         ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportCheats");
@@ -352,9 +377,9 @@ void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()
     // The .cht file names no game: its cheats go to the selected one.
     games.setCurrentRow(games.find(QStringLiteral("Empty Game")));
     ModalWatch importWatch(
-        { ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
-             QCOMPARE(tree->topLevelItemCount(), 1);
-             QCOMPARE(rowTexts(tree->topLevelItem(0)),
+        { ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+             QCOMPARE(tree->model()->rowCount(), 1);
+             QCOMPARE(rowTexts(tree->model()->index(0, 0)),
                  (QStringList { QStringLiteral("Empty Game (SLPS-00003)"), QStringLiteral("In the database") }));
          }),
             ModalWatch::button(QMessageBox::Ok) });
@@ -386,6 +411,174 @@ void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
                           "; [ Other Game {SLES-00002} ]\n:SLES-00002\n#Unlock All:Start a new game\n80000004 0004\n"
                           "#Infinite Time\n80000005 0005\n"));
     QVERIFY(!e.window->isModified());
+}
+
+void ExchangeWindowTest::importingTheSameFileAgainWritesNothing()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, kDuckStation));
+    {
+        ModalWatch watch(
+            { ModalWatch::file(file), acceptPreview([](QTreeView*) {}), ModalWatch::button(QMessageBox::Ok) });
+        triggerAction(e.window.get(), "mnuFileImportCheats");
+        QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    }
+    triggerAction(e.window.get(), "mnuFileSave");
+    QVERIFY(!e.window->isModified());
+    const QByteArray saved = flatText(e);
+    const QString undoText = e.window->findChild<QAction*>(QStringLiteral("mnuEditUndo"))->text();
+
+    ModalWatch watch({ ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+                          const QAbstractItemModel* rows = tree->model();
+                          const QModelIndex quest = rows->index(0, 0);
+                          QCOMPARE(rowTexts(quest)[1], QStringLiteral("In the database"));
+                          QCOMPARE(rowTexts(rows->index(0, 0, quest))[1],
+                              QStringLiteral("Unchanged: the database holds the same cheat"));
+                          // Nothing of the game can be written, so there is nothing to tick.
+                          QVERIFY(!checkable(quest));
+                          QVERIFY(!checkable(rows->index(0, 0, quest)));
+                      }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("Nothing was imported: no chosen cheat is new or changed."));
+    QCOMPARE(flatText(e), saved);
+    QVERIFY(!e.window->isModified());
+    QCOMPARE(e.window->findChild<QAction*>(QStringLiteral("mnuEditUndo"))->text(), undoText);
+}
+
+void ExchangeWindowTest::previewSelectsFiltersAndSorts()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, kDuckStation));
+    ModalWatch watch({ ModalWatch::file(file),
+        [](QWidget* modal) {
+            auto* tree = child<QTreeView>(modal, "tvwCheats");
+            const QAbstractItemModel* rows = tree->model();
+            // The filter keeps the games of the cheats it matches; Select None clears those only.
+            child<QLineEdit>(modal, "txtFilter")->setText(QStringLiteral("sword"));
+            QCOMPARE(rows->rowCount(), 1);
+            QCOMPARE(rows->rowCount(rows->index(0, 0)), 1);
+            child<QPushButton>(modal, "btnSelectNone")->click();
+            QCOMPARE(checkState(rows->index(0, 0, rows->index(0, 0))), Qt::Unchecked);
+            child<QLineEdit>(modal, "txtFilter")->clear();
+            QCOMPARE(rows->rowCount(), 2);
+            const QModelIndex quest = rows->index(0, 0);
+            QCOMPARE(checkState(quest), Qt::PartiallyChecked);
+            QCOMPARE(checkState(rows->index(0, 0, quest)), Qt::Checked);
+
+            // Sorted by name, the café comes first; the game keeps its cheats.
+            tree->sortByColumn(0, Qt::AscendingOrder);
+            QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
+            tree->sortByColumn(0, Qt::DescendingOrder);
+            QCOMPARE(rows->rowCount(rows->index(0, 0)), 3);
+
+            // The columns take the dialog's width as it changes.
+            modal->resize(1200, 500);
+            QApplication::processEvents();
+            const QHeaderView* header = tree->header();
+            QCOMPARE(header->sectionSize(0) + header->sectionSize(1)
+                    + (header->isSectionHidden(2) ? 0 : header->sectionSize(2)),
+                tree->viewport()->width());
+            child<QPushButton>(modal, "btnOK")->click();
+        },
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("2 cheats imported: 2 new, 0 replaced; 2 new games."));
+    QVERIFY(!flatText(e).contains(QByteArrayLiteral("Sword")));
+}
+
+void ExchangeWindowTest::newGameGoesIntoTheGameOfItsId()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, kDuckStation));
+    ModalWatch watch(
+        { ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+             QAbstractItemModel* rows = tree->model();
+             const QModelIndex choice = rows->index(0, 2);
+             QVERIFY(!tree->isColumnHidden(2));
+             QCOMPARE(choice.data(Qt::UserRole + 1).toStringList(),
+                 (QStringList { QStringLiteral("Add as a new game"), QStringLiteral("Put into Quest Game") }));
+             QVERIFY(rows->setData(choice, 1));
+             const QModelIndex quest = rows->index(0, 0);
+             QCOMPARE(rowTexts(quest)[1], QStringLiteral("Into Quest Game, which has the same id"));
+             QCOMPARE(
+                 rowTexts(rows->index(0, 0, quest))[1], QStringLiteral("Replaces the cheat of the same description"));
+         }),
+            ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("3 cheats imported: 2 new, 1 replaced; 1 new game."));
+    QVERIFY(flatText(e).contains(QByteArrayLiteral("#Quest Game#SLUS-00001\r\n"
+                                                   "\"Weapons\\Sword\r\n80022222 0001\r\n80022224 0002\r\n"
+                                                   "\"Infinite Health\r\n.Refills slowly\r\n80011111 00FF\r\n"
+                                                   "&Levels\r\n")));
+    QVERIFY(!flatText(e).contains(QByteArrayLiteral("Quest Game (USA)")));
+}
+
+// Another database merges whole records: the same codes under another name stay out, a name held
+// under other codes takes the choice made, a new game arrives; then a DuckStation list; each is
+// one undo step.
+void ExchangeWindowTest::mergesADatabaseAndAList()
+{
+    Editor e(kDatabase);
+    const QString inf = e.dir.filePath(QStringLiteral("other.inf"));
+    QVERIFY(writeFile(inf,
+        QByteArrayLiteral("#Quest Game#SLUS-00001\r\n"
+                          "\"Health Again\r\n80000001 0001\r\n"
+                          "&Levels\r\n$01 One\r\n$02 Two\r\n"
+                          "\"Wild\r\n800A0000 00??\r\n?00-0F\r\n"
+                          "#New Game#SLUS-00077\r\n\"Go\r\n80000077 0077\r\n.end\r\n")));
+    {
+        ModalWatch watch(
+            { ModalWatch::file(inf), acceptPreview([](QTreeView* tree) {
+                 QAbstractItemModel* rows = tree->model();
+                 const QModelIndex quest = rows->index(0, 0);
+                 QCOMPARE(rowTexts(rows->index(0, 0, quest))[1],
+                     QStringLiteral("Same cheat: the same codes as Infinite Health"));
+                 QCOMPARE(rowTexts(rows->index(1, 0, quest))[1], QStringLiteral("Different codes under the same name"));
+                 QVERIFY(rows->setData(rows->index(1, 2, quest), 1)); // take theirs
+                 QCOMPARE(rowTexts(rows->index(2, 0, quest))[1], QStringLiteral("New cheat"));
+                 QCOMPARE(rowTexts(rows->index(1, 0)),
+                     (QStringList { QStringLiteral("New Game (SLUS-00077)"), QStringLiteral("New game") }));
+             }),
+                ModalWatch::button(QMessageBox::Ok) });
+        triggerAction(e.window.get(), "mnuFileMerge");
+        QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+        QCOMPARE(watch.seen()[0].title, QStringLiteral("Merge Database"));
+        QCOMPARE(watch.seen()[1].title, QStringLiteral("Merge Database"));
+        QCOMPARE(watch.seen()[2].text, QStringLiteral("3 cheats merged: 2 new, 1 replaced; 1 new game."));
+    }
+    const QByteArray merged = ";Remark above every game\r\n#New Game#SLUS-00077\r\n\"Go\r\n80000077 0077\r\n"
+                              "#Quest Game#SLUS-00001\r\n\"Wild\r\n800A0000 00??\r\n?00-0F\r\n"
+                              "\"Infinite Health\r\n80000001 0001\r\n&Levels\r\n$01 One\r\n$02 Two\r\n"
+        + kDatabase.mid(kDatabase.indexOf("#Other Game#"));
+    QCOMPARE(flatText(e), merged);
+
+    const QString txt = e.dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(txt,
+        QByteArrayLiteral("; [ Other Game {SLES-00002} ]\n:SLES-00002\n#Time Again\n80000005 0005\n"
+                          "#Fresh\n80000006 0006\n#Fresh\n80000006 0006\n")));
+    ModalWatch listWatch({ ModalWatch::file(txt), acceptPreview([](QTreeView* tree) {
+                              const QModelIndex other = tree->model()->index(0, 0);
+                              QCOMPARE(tree->model()->rowCount(other), 2);
+                              QCOMPARE(rowTexts(tree->model()->index(0, 0, other))[1],
+                                  QStringLiteral("Same cheat: the same codes as Infinite Time"));
+                          }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileMerge");
+    QTRY_COMPARE(listWatch.seen().size(), std::size_t(3));
+    QCOMPARE(listWatch.seen()[2].text, QStringLiteral("1 cheat merged: 1 new, 0 replaced; 0 new games."));
+    QVERIFY(flatText(e).contains(QByteArrayLiteral("#Other Game#SLES-00002\r\n\"Fresh\r\n80000006 0006\r\n\"Unlock")));
+
+    triggerAction(e.window.get(), "mnuEditUndo");
+    QCOMPARE(flatText(e), merged);
+    triggerAction(e.window.get(), "mnuEditUndo");
+    QCOMPARE(flatText(e), kDatabase);
 }
 
 ZAM_UI_TEST_MAIN(ExchangeWindowTest)

@@ -54,6 +54,7 @@ MainMenus::MainMenus(QMenuBar* bar, QUndoStack* undo)
     mnuFileImportCheats = addItem(mnuFile, "mnuFileImportCheats", QStringLiteral("Import &Cheats..."));
     mnuFileImportFolder = addItem(mnuFile, "mnuFileImportFolder", QStringLiteral("Import Cheat &Folder..."));
     mnuFileExport = addItem(mnuFile, "mnuFileExport", QStringLiteral("Export &Game..."));
+    mnuFileMerge = addItem(mnuFile, "mnuFileMerge", QStringLiteral("&Merge Database..."));
     addSeparator(mnuFile, "mnuFileSep2");
     mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
 

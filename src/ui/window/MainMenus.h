@@ -21,6 +21,7 @@ struct MainMenus {
     QAction* mnuFileImportCheats = nullptr;
     QAction* mnuFileImportFolder = nullptr;
     QAction* mnuFileExport = nullptr;
+    QAction* mnuFileMerge = nullptr;
     QAction* mnuFileExit = nullptr;
 
     QMenu* mnuEdit = nullptr;

@@ -226,6 +226,7 @@ void formZAMEditor::connectMenus()
         { menus.mnuFileImportCheats, &formZAMEditor::mnuFileImportCheats_Click },
         { menus.mnuFileImportFolder, &formZAMEditor::mnuFileImportFolder_Click },
         { menus.mnuFileExport, &formZAMEditor::mnuFileExport_Click },
+        { menus.mnuFileMerge, &formZAMEditor::mnuFileMerge_Click },
         { menus.mnuFileExit, &formZAMEditor::mnuFileExit_Click },
         { menus.mnuGameInfo, &formZAMEditor::mnuGameInfo_Click },
         { menus.mnuEditReviews, &formZAMEditor::mnuEditReviews_Click },

@@ -23,6 +23,7 @@
 namespace zam {
 struct ComposedEntry;
 struct ImportPlan;
+struct PlanPick;
 namespace ui {
     class CheatEditor;
     class CheckDock;
@@ -136,13 +137,15 @@ private:
     void mnuFileImport_Click();
     void ImportHTML();
     void mnuFileImportCheats_Click();
-    // Plans with the descriptions that the database holds for each game, and shows the game that
-    // was shown before.
-    zam::ImportPlan planImport(const std::function<zam::ImportPlan(const zam::KnownDescriptions&)>& plan);
+    void mnuFileMerge_Click();
+    void ImportOrMerge(bool merge);
+    // Plans against the database's own cheats, with a progress box when planning takes long.
+    zam::ImportPlan planImport(const QString& title, const QString& source,
+        const std::function<zam::ImportPlan(const zam::DatabaseLookup&, const zam::PlanProgress&)>& plan);
     // The preview, then the picked cheats written as one step named after the source.
-    void previewImport(const zam::ImportPlan& plan, const QString& source);
-    void ImportCheats(const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks,
-        const QString& stepName);
+    void previewImport(const zam::ImportPlan& plan, const QString& source, bool merge);
+    void ImportCheats(
+        const zam::ImportPlan& plan, const std::vector<zam::PlanPick>& picks, const QString& stepName, bool merge);
     void mnuFileExport_Click();
     void ExportGames(const QString& path, int row, bool libretro);
     void reselectGame(const std::string& key);

@@ -80,7 +80,9 @@ void formZAMEditor::mnuFileImportFolder_Click()
             m_messages->showInfo(QStringLiteral("The folder holds no .cht file."));
         return;
     }
-    const zam::ImportPlan plan = planImport(
-        [&games](const zam::KnownDescriptions& known) { return zam::planDuckStationImport(games, known); });
-    previewImport(plan, folder.dirName());
+    const zam::ImportPlan plan = planImport(QStringLiteral("Import Cheat Folder"), folder.dirName(),
+        [&games](const zam::DatabaseLookup& lookup, const zam::PlanProgress& tell) {
+            return zam::planDuckStationImport(games, lookup, tell);
+        });
+    previewImport(plan, folder.dirName(), false);
 }

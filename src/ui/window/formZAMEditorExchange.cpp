@@ -10,6 +10,7 @@
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
 #include "session/EditCommands.h"
+#include "store/LineEnds.h"
 #include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QModelIndex>
+#include <QProgressDialog>
 #include <QStringList>
 
 #include <functional>
@@ -34,6 +36,9 @@ namespace {
 
 const QString kImportFilter = QStringLiteral("Cheat Files|*.txt;*.cht|DuckStation Cheat Lists|*.txt|"
                                              "libretro Cheat Files|*.cht|All files (*.*)|*.*");
+const QString kMergeFilter
+    = QStringLiteral("Cheat Files|*.inf;*.txt;*.cht|Cheat Databases|*.inf|"
+                     "DuckStation Cheat Lists|*.txt|libretro Cheat Files|*.cht|All files (*.*)|*.*");
 const QString kLibretroFilter = QStringLiteral("libretro Cheat File (*.cht)");
 const QString kDuckStationFilter = QStringLiteral("DuckStation Cheat List (*.txt)");
 
@@ -56,6 +61,9 @@ QString skippedLine(const zam::SkippedExport& cheat)
 
 constexpr qsizetype kSkippedShown = 20;
 
+// Work that may take longer than this shows its progress.
+constexpr int kProgressAfterMs = 500;
+
 } // namespace
 
 // again afterwards.
@@ -67,20 +75,35 @@ void formZAMEditor::reselectGame(const std::string& key)
 
 void formZAMEditor::mnuFileImportCheats_Click()
 {
-    const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), dialogFolder());
+    ImportOrMerge(false);
+}
+
+void formZAMEditor::mnuFileMerge_Click()
+{
+    ImportOrMerge(true);
+}
+
+void formZAMEditor::ImportOrMerge(bool merge)
+{
+    const QString title = merge ? QStringLiteral("Merge Database") : QStringLiteral("Import Cheats");
+    const QString path = OpenDialog(this, merge ? kMergeFilter : kImportFilter, title, dialogFolder());
     if (path.isEmpty())
         return;
-    const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
+    zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
     if (!read.bytes) {
         m_messages->showCritical(zam::ui::DatabaseFile::readFailureText(path, read.reason));
         return;
     }
-    const std::optional<std::string>& bytes = read.bytes;
+    std::string& bytes = *read.bytes;
+    const QString fileName = QFileInfo(path).fileName();
+    const bool database = merge && path.endsWith(QStringLiteral(".inf"), Qt::CaseInsensitive);
+    if (database && zam::checkDatabaseText(bytes) == zam::TextCheck::LfLineEnds)
+        bytes = zam::lfToCrLf(bytes);
     // A .cht file is libretro's or one of DuckStation's own, whose name may give the game.
     const bool libretro = isLibretroFile(path);
     std::optional<zam::SourceGame> gameFile;
-    if (libretro && zam::isDuckStationGameFile(*bytes))
-        gameFile = zam::readDuckStationGameFile(*bytes, QFileInfo(path).fileName().toStdString());
+    if (libretro && zam::isDuckStationGameFile(bytes))
+        gameFile = zam::readDuckStationGameFile(bytes, fileName.toStdString());
     // Otherwise it names no game: its cheats go to the selected one.
     const QModelIndex selected = m_browser->currentIndex();
     const bool toSelected = libretro && (!gameFile || gameFile->serials.empty());
@@ -88,71 +111,100 @@ void formZAMEditor::mnuFileImportCheats_Click()
         m_messages->showInfo(QStringLiteral("Select the game that receives the cheats first."));
         return;
     }
-    if (gameFile && !toSelected && gameFile->title.empty() && !askGameTitle(*gameFile, QFileInfo(path).fileName()))
+    if (gameFile && !toSelected && gameFile->title.empty() && !askGameTitle(*gameFile, fileName))
         return;
 
-    const zam::ImportPlan plan = planImport([&](const zam::KnownDescriptions& known) {
-        if (toSelected) {
-            const zam::GameRef game = m_browser->gameAt(selected.row());
-            return zam::planLibretroImport(
-                doc().title(game), doc().id(game), gameFile ? gameFile->cheats : zam::readLibretro(*bytes), known);
-        }
-        if (gameFile)
-            return zam::planDuckStationImport({ *gameFile }, known);
-        return zam::planDuckStationImport(zam::readDuckStation(*bytes), known);
-    });
-    previewImport(plan, QFileInfo(path).fileName());
+    const zam::ImportPlan plan
+        = planImport(title, fileName, [&](const zam::DatabaseLookup& lookup, const zam::PlanProgress& tell) {
+              if (database)
+                  return zam::planDatabaseMerge(bytes, lookup, tell);
+              if (toSelected) {
+                  const zam::GameRef game = m_browser->gameAt(selected.row());
+                  const std::vector<zam::SourceCheat> cheats = gameFile ? gameFile->cheats : zam::readLibretro(bytes);
+                  return merge ? zam::planLibretroMerge(doc().title(game), doc().id(game), cheats, lookup, tell)
+                               : zam::planLibretroImport(doc().title(game), doc().id(game), cheats, lookup, tell);
+              }
+              const std::vector<zam::SourceGame> games
+                  = gameFile ? std::vector<zam::SourceGame> { *gameFile } : zam::readDuckStation(bytes);
+              return merge ? zam::planDuckStationMerge(games, lookup, tell)
+                           : zam::planDuckStationImport(games, lookup, tell);
+          });
+    previewImport(plan, fileName, merge);
 }
 
-zam::ImportPlan formZAMEditor::planImport(const std::function<zam::ImportPlan(const zam::KnownDescriptions&)>& plan)
+zam::ImportPlan formZAMEditor::planImport(const QString& title, const QString& source,
+    const std::function<zam::ImportPlan(const zam::DatabaseLookup&, const zam::PlanProgress&)>& plan)
 {
     zam::ui::BusyCursor busy;
-    const std::string shownKey = doc().currentKey();
-    const zam::KnownDescriptions known = [this](const std::string& key) -> std::optional<std::vector<std::string>> {
-        if (!doc().findGame(key).valid())
-            return std::nullopt;
-        doc().selectGame(key);
-        std::vector<std::string> descriptions;
-        for (zam::CheatEntry& entry : doc().listCheats())
-            descriptions.push_back(std::move(entry.description));
-        return descriptions;
+    QProgressDialog progress(QStringLiteral("Reading %1...").arg(source), QString(), 0, 0, this);
+    progress.setObjectName(QStringLiteral("dlgProgress"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressAfterMs);
+    const zam::PlanProgress tell = [&progress](std::size_t done, std::size_t total) {
+        progress.setMaximum(int(total));
+        progress.setValue(int(done));
     };
-    zam::ImportPlan planned = plan(known);
-    reselectGame(shownKey);
-    return planned;
+    // Read-only looks at the document: nothing is selected, so the shown game stays as it is.
+    const zam::DatabaseLookup lookup {
+        [this](const std::string& key) -> std::optional<std::vector<zam::DecodedCheat>> {
+            const zam::GameRef game = doc().findGame(key);
+            if (!game.valid())
+                return std::nullopt;
+            return zam::decodeRecords(doc().blockBytes(game));
+        },
+        [this](const std::string& id) {
+            const zam::GameRef game = doc().findGameWithId(id);
+            return game.valid() ? doc().key(game) : std::string();
+        },
+    };
+    return plan(lookup, tell);
 }
 
-void formZAMEditor::previewImport(const zam::ImportPlan& plan, const QString& source)
+void formZAMEditor::previewImport(const zam::ImportPlan& plan, const QString& source, bool merge)
 {
-    formImportCheats preview(plan, this);
+    formImportCheats preview(plan, this, merge);
     if (preview.exec() != QDialog::Accepted)
         return;
-    const std::vector<std::pair<std::size_t, std::size_t>> picks = preview.chosen();
-    if (picks.empty())
-        return;
-    ImportCheats(plan, picks, zam::ui::editStepName(zam::ui::EditKind::Import, source));
+    ImportCheats(plan, preview.chosen(), zam::ui::editStepName(zam::ui::EditKind::Import, source), merge);
 }
 
 void formZAMEditor::ImportCheats(
-    const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks, const QString& stepName)
+    const zam::ImportPlan& plan, const std::vector<zam::PlanPick>& picks, const QString& stepName, bool merge)
 {
+    const zam::ImportWrites writes = zam::importWrites(plan, picks);
+    // Nothing to write makes no undo step, so the database stays as clean as it was.
+    if (writes.games.empty()) {
+        m_messages->showInfo(merge ? QStringLiteral("Nothing was merged: no chosen cheat is new or changed.")
+                                   : QStringLiteral("Nothing was imported: no chosen cheat is new or changed."));
+        return;
+    }
+    std::size_t newGames = 0;
     {
         zam::ui::BusyCursor busy;
-        showStatus(QStringLiteral("Importing cheats..."));
-        // A new cheat goes first under its game's header and a new game before every other game,
-        // so writing from the last pick to the first keeps the order of the file.
-        std::vector<std::string> newGames;
-        const std::string& firstKey = plan.games[picks.front().first].cheats[picks.front().second].entry.key;
+        const QString doing = merge ? QStringLiteral("Merging cheats...") : QStringLiteral("Importing cheats...");
+        showStatus(doing);
+        QProgressDialog progress(doing, QString(), 0, int(writes.games.size()), this);
+        progress.setObjectName(QStringLiteral("dlgProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(kProgressAfterMs);
+        // A new game goes before every other game, so writing from the last game to the first keeps
+        // the order of the file.
+        std::vector<std::string> added;
+        const std::string& firstKey = writes.games.front().key;
         {
             // Every chosen cheat, in every game, is one step of the undo history.
             const zam::ui::DatabaseSession::EditStep step(*m_session, stepName, firstKey);
-            for (auto pick = picks.rbegin(); pick != picks.rend(); ++pick) {
-                const zam::ComposedEntry& entry = plan.games[pick->first].cheats[pick->second].entry;
-                if (doc().writeCheat(entry.key, entry.description, entry.record) == zam::Placement::NewGame)
-                    newGames.push_back(entry.key);
+            int done = 0;
+            for (auto game = writes.games.rbegin(); game != writes.games.rend(); ++game) {
+                progress.setValue(done++);
+                if (doc().writeCheats(game->key, game->named()) == zam::Placement::NewGame)
+                    added.push_back(game->key);
             }
         }
-        for (auto key = newGames.rbegin(); key != newGames.rend(); ++key)
+        progress.setValue(progress.maximum());
+        newGames = added.size();
+        for (auto key = added.rbegin(); key != added.rend(); ++key)
             m_browser->appendGame(doc().findGame(*key));
         m_browser->setGamesTooltip(std::size_t(m_browser->rowCount()), doc().gameCount());
 
@@ -166,7 +218,10 @@ void formZAMEditor::ImportCheats(
             m_cheatEditor->ClearCheatFields(false);
     }
     showCredits();
-    m_messages->showInfo(zam::ui::counted(picks.size(), "cheat") + QStringLiteral(" imported."));
+    m_messages->showInfo(zam::ui::counted(writes.cheats(), "cheat")
+        + (merge ? QStringLiteral(" merged: ") : QStringLiteral(" imported: "))
+        + QStringLiteral("%1 new, %2 replaced; ").arg(writes.newCheats).arg(writes.replacedCheats)
+        + zam::ui::counted(newGames, "new game") + QLatin1Char('.'));
 }
 
 void formZAMEditor::mnuFileExport_Click()
