@@ -7,6 +7,7 @@
 #include "import/CheatImportPlan.h"
 #include "import/ExchangeText.h"
 #include "store/Format.h"
+#include "store/LineEnds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -138,7 +139,19 @@ ConvertResult convertCheats(std::string_view input, const ConvertRequest& reques
     std::string database;
     switch (request.from) {
     case CheatFileKind::Database:
-        database = std::string(input);
+        switch (checkDatabaseText(input)) {
+        case TextCheck::Ok:
+            database = std::string(input);
+            break;
+        case TextCheck::LfLineEnds:
+            // Read as the window opens such a file.
+            database = lfToCrLf(input);
+            result.changes.push_back("The database's LF line ends were read as CR LF.");
+            break;
+        case TextCheck::NotADatabase:
+            result.error = "the input is no cheat database: it has no game and no end line";
+            return result;
+        }
         break;
     case CheatFileKind::DuckStation:
         database = databaseOf(planDuckStationImport(readDuckStation(input), {}), result);

@@ -61,6 +61,15 @@ expect_file(txt-to-cht-one-game "${WORK}/beta.cht" "cheats = 1\n\ncheat0_desc = 
 expect_convert(no-such-game 2 "zam-editor: there is no game \"Gamma#SLES-00003\" in the input\n"
   "${WORK}/beta.txt" "${WORK}/gamma.cht" --game "Gamma#SLES-00003")
 
+# A database with LF line ends is read as the window opens it; a file that is no database is refused.
+file(WRITE "${WORK}/lf.inf" "#Delta#SLUS-00004\n\"Lives\n80012345 0003\n.end\n")
+expect_convert(lf-inf 0 "The database's LF line ends were read as CR LF.\n1 cheat written to ${WORK}/delta.txt.\n"
+  "${WORK}/lf.inf" "${WORK}/delta.txt")
+expect_file(lf-inf "${WORK}/delta.txt" "; [ Delta {SLUS-00004} ]\n:SLUS-00004\n#Lives\n80012345 0003\n")
+file(WRITE "${WORK}/notes.inf" "just some notes\n")
+expect_convert(no-database 2 "zam-editor: the input is no cheat database: it has no game and no end line\n"
+  "${WORK}/notes.inf" "${WORK}/notes.txt")
+
 # What cannot be read or written ends with 2 and leaves the old output as it was.
 expect_convert(missing-input 2 "zam-editor: ${WORK}/missing.txt: No such file or directory\n"
   "${WORK}/missing.txt" "${WORK}/out.inf")
