@@ -97,53 +97,51 @@ namespace {
         return description;
     }
 
+    // Whether the reader gives back this title from the group's title line, and this name and
+    // comment from the cheat's line.
+    bool titleReadsBack(const std::string& titleLine, std::string_view title)
+    {
+        const std::vector<SourceGame> back = readDuckStation(titleLine + ":X\n");
+        return back.size() == 1 && back[0].title == title;
+    }
+
+    bool cheatReadsBack(const std::string& cheatLine, std::string_view name, std::string_view comment)
+    {
+        const std::vector<SourceGame> back = readDuckStation(":X\n" + cheatLine);
+        return back.size() == 1 && back[0].cheats.size() == 1 && back[0].cheats[0].name == name
+            && back[0].cheats[0].comment == comment;
+    }
+
+    // Where a title or a "#Name:comment" line would read back differently ("{Gold}" in a title, a
+    // ":" in a name, a comment starting with a digit), a remark line that DuckStation skips gives
+    // it exactly.
     void writeDuckStation(ExportResult& result, std::vector<ExportGroup>& groups)
     {
+        std::string& out = result.text;
         for (ExportGroup& group : groups) {
-            std::string& out = result.text;
-            out.append(out.empty() ? "" : "\n").append("; [ ").append(group.title).append(" {").append(group.id);
-            out.append("} ]\n:").append(group.id).append("\n");
+            std::string titleLine = "; [ ";
+            titleLine.append(group.title).append(" {").append(group.id).append("} ]\n");
+            out.append(out.empty() ? "" : "\n").append(titleLine);
+            if (!titleReadsBack(titleLine, group.title))
+                out.append(kTitleRemark).append(group.title).append("\n");
+            out.append(":").append(group.id).append("\n");
             for (ExportCheat& cheat : group.cheats) {
                 // A comment is part of DuckStation's name, so a '\' there would start a group.
                 if (cheat.comment.find('\\') != std::string::npos) {
                     std::replace(cheat.comment.begin(), cheat.comment.end(), '\\', '/');
                     ++result.commentSlashes;
                 }
-                out.append("#").append(duckStationName(cheat.description));
+                const std::string name = duckStationName(cheat.description);
+                std::string line = "#";
+                line.append(name);
                 if (!cheat.comment.empty())
-                    out.append(":").append(cheat.comment);
-                out.append("\n");
+                    line.append(":").append(cheat.comment);
+                line.append("\n");
+                if (!cheatReadsBack(line, name, cheat.comment))
+                    out.append(kNameRemark).append(name).append("\n");
+                out.append(line);
                 for (const std::string& code : cheat.codes)
                     out.append(code).append("\n");
-            }
-        }
-    }
-
-    std::string quotedText(std::string_view text)
-    {
-        return std::string("\"").append(text).append("\"");
-    }
-
-    // Reads the list back as an import would and names every title and cheat that it does not give
-    // back as written: a ':' in a description or a comment the reader cannot tell apart.
-    void noteReadBackChanges(ExportResult& result, const std::vector<ExportGroup>& groups)
-    {
-        const std::vector<SourceGame> back = readDuckStation(result.text);
-        for (std::size_t g = 0; g < std::min(groups.size(), back.size()); ++g) {
-            const ExportGroup& group = groups[g];
-            const std::string game = group.title + " (" + group.id + ")";
-            if (back[g].title != group.title)
-                result.readBackChanges.push_back(game + ": the title reads back as " + quotedText(back[g].title));
-            for (std::size_t c = 0; c < std::min(group.cheats.size(), back[g].cheats.size()); ++c) {
-                const ExportCheat& cheat = group.cheats[c];
-                std::string name = back[g].cheats[c].name;
-                std::replace(name.begin(), name.end(), '/', '\\');
-                const std::string& comment = back[g].cheats[c].comment;
-                if (name == cheat.description && comment == cheat.comment)
-                    continue;
-                result.readBackChanges.push_back(game + " " + quotedText(cheat.description) + ": reads back as "
-                    + quotedText(name)
-                    + (comment.empty() ? " without a comment" : " with the comment " + quotedText(comment)));
             }
         }
     }
@@ -212,7 +210,6 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
         writeLibretro(result.text, libretro);
     } else {
         writeDuckStation(result, groups);
-        noteReadBackChanges(result, groups);
     }
     return result;
 }
@@ -249,10 +246,6 @@ std::string exportNotes(const ExportResult& result)
             + (one ? "its cheats were" : "their cheats were")
             + " written into that group, a repeated description with a number (\" (2)\"):";
         list(result.gamesMerged);
-    }
-    if (!result.readBackChanges.empty()) {
-        notes += "\r\nRead back, this list gives " + counted(result.readBackChanges.size(), "change") + ":";
-        list(result.readBackChanges);
     }
     return notes;
 }

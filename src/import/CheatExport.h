@@ -30,8 +30,6 @@ struct ExportResult {
     // game with the same id.
     std::vector<std::string> gamesMerged;
     std::size_t commentSlashes = 0; // DuckStation: comments whose '\' became '/'
-    // DuckStation: what the list gives back differently when it is read again, one line each.
-    std::vector<std::string> readBackChanges;
     std::vector<SkippedExport> skipped;
 };
 
@@ -42,8 +40,9 @@ struct ExportResult {
 // no group in a DuckStation list, and games that share an id get one group for that id, since
 // DuckStation reads only the first: their descriptions are made unique as the import does (" (2)").
 // DuckStation takes what follows the last '\' of a name as the name, so a trailing '\' goes out as
-// '/' (the import turns it back) and a '\' in a comment as '/'. The list written is read again
-// here, and every cheat or title that would come back changed is named in readBackChanges.
+// '/' (the import turns it back) and a '\' in a comment as '/'. A title or a cheat line that the
+// reader would take apart differently gets a remark line before it that says how (see
+// readDuckStation).
 ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat format);
 
 // What the export changed or left out beyond the skipped cheats, for the message afterwards: UTF-8

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -90,6 +91,12 @@ TEST(CheatExchangeTest, NameCommentSplit)
         { "#Cheat Modifier: Level Select", "Cheat Modifier: Level Select", "" },
         { "#Select Cheat\\Level:Pause first", "Select Cheat\\Level", "Pause first" },
         { "#Menu:Options\\Sound", "Menu:Options\\Sound", "" },
+        // A name remark on the line before says where the name ends, when the line starts with it.
+        { "; name: Mode A:B\n#Mode A:B", "Mode A:B", "" },
+        { "; name: Boss HP:\n#Boss HP::2 lives", "Boss HP:", "2 lives" },
+        { "; name: Moon\n#Moon Jump:Hold X", "Moon Jump", "Hold X" },
+        { "; name: Talk\n\n#Talk:Loud", "Talk", "Loud" },
+        { "; name: Other\n#Time 0:00", "Time 0:00", "" },
     };
     for (const Case& c : cases) {
         const std::vector<SourceGame> games
@@ -366,34 +373,48 @@ TEST(CheatExchangeTest, ExportGivesGamesThatShareAnIdOneGroup)
     EXPECT_EQ(plan.games[0].cheats[2].entry.record, "\"Lives (3)\r\n80022345 0003\r\n");
 }
 
+// DuckStation sees every name whole on its "#" line; what the line cannot say to the reader here
+// goes in a remark before it, which DuckStation skips.
+TEST(CheatExchangeTest, ExportKeepsDuckStationNamesWhole)
+{
+    const std::string block = "#Racer {Gold}#SLUS-00001\r\n\"Mode A:B\r\n.C:D\r\n80012345 0001\r\n"
+                              "\"Cars\\\r\n80012345 0002\r\n\"Menu\r\n.Options\\Sound\r\n80012345 0003\r\n";
+    const ExportResult out = exportGames({ { "Racer {Gold}#SLUS-00001", block } }, ExchangeFormat::DuckStation);
+    EXPECT_EQ(out.text,
+        "; [ Racer {Gold} {SLUS-00001} ]\n; title: Racer {Gold}\n:SLUS-00001\n"
+        "; name: Mode A:B\n#Mode A:B:C:D\n80012345 0001\n"
+        "#Cars/\n80012345 0002\n"
+        "#Menu:Options/Sound\n80012345 0003\n");
+    EXPECT_EQ(exportNotes(out),
+        "\r\n\\ was written as / in the comments of 1 cheat: DuckStation would start a group of cheats there.");
+}
+
 // Each record goes out to a DuckStation list and a .cht file and is read and planned again: it
-// comes back as it was, or as the export message says it will.
+// comes back as it was, or changed as the export message says.
 TEST(CheatExchangeTest, ExportedRecordsComeBackAsTheMessageSays)
 {
     struct Case {
         const char* title;
         const char* record;
         const char* duckStationBack; // the record read back from the list, when it is not the same
-        const char* titleBack; // likewise the title
         const char* cht; // the record read back from a .cht file, when it is not the same
     };
     const Case cases[] = {
-        { "Racer", "\"Cars\\\r\n80012345 0001\r\n", nullptr, nullptr, nullptr },
-        { "Racer", "\"Cars\\\\Fast\\\r\n.Hold L1\r\n80012345 0001\r\n", nullptr, nullptr,
-            "\"Cars\\\\Fast\\\r\n80012345 0001\r\n" },
-        { "Racer", "\"Say \"Hi\"\r\n80012345 0001\r\n", nullptr, nullptr, "\"Say 'Hi'\r\n80012345 0001\r\n" },
-        { "Racer", "\"Lives\r\n.2 players only\r\n80012345 0001\r\n", "\"Lives:2 players only\r\n80012345 0001\r\n",
-            nullptr, "\"Lives\r\n80012345 0001\r\n" },
+        { "Racer", "\"Cars\\\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer", "\"Cars\\Fast\\\r\n.Hold L1\r\n80012345 0001\r\n", nullptr, "\"Cars\\Fast\\\r\n80012345 0001\r\n" },
+        { "Racer", "\"Say \"Hi\"\r\n80012345 0001\r\n", nullptr, "\"Say 'Hi'\r\n80012345 0001\r\n" },
+        { "Racer", "\"Lives\r\n.2 players only\r\n80012345 0001\r\n", nullptr, "\"Lives\r\n80012345 0001\r\n" },
         { "Racer", "\"Lives\r\n.Menu\\Options\r\n80012345 0001\r\n", "\"Lives\r\n.Menu/Options\r\n80012345 0001\r\n",
-            nullptr, "\"Lives\r\n80012345 0001\r\n" },
-        { "Racer", "\"Lives (P1\r\n.Hold\r\n80012345 0001\r\n", "\"Lives (P1:Hold\r\n80012345 0001\r\n", nullptr,
-            "\"Lives (P1\r\n80012345 0001\r\n" },
-        { "Racer", "\"Mode A:B\r\n80012345 0001\r\n", "\"Mode A\r\n.B\r\n80012345 0001\r\n", nullptr, nullptr },
-        { "Racer", "\"Boss HP:\r\n.Hold\r\n80012345 0001\r\n", "\"Boss HP\r\n.:Hold\r\n80012345 0001\r\n", nullptr,
-            "\"Boss HP:\r\n80012345 0001\r\n" },
-        { "Racer {Gold}", "\"Lives\r\n80012345 0001\r\n", nullptr, "Racer", nullptr },
-        { "Racer <Gold>", "\"Lives\r\n80012345 0001\r\n", nullptr, "Racer", nullptr },
-        { "Racer (1998)", "\"Lives\r\n80012345 0001\r\n", nullptr, "Racer", nullptr },
+            "\"Lives\r\n80012345 0001\r\n" },
+        { "Racer", "\"Lives (P1\r\n.Hold\r\n80012345 0001\r\n", nullptr, "\"Lives (P1\r\n80012345 0001\r\n" },
+        { "Racer", "\"Mode A:B\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer", "\"Mode A:B\r\n.C:D\r\n80012345 0001\r\n", nullptr, "\"Mode A:B\r\n80012345 0001\r\n" },
+        { "Racer", "\"Boss HP:\r\n.Hold\r\n80012345 0001\r\n", nullptr, "\"Boss HP:\r\n80012345 0001\r\n" },
+        { "Racer", "\"Time 0:00\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer {Gold}", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer <Gold>", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer (1998)", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer (1998) (Pub)", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
     };
     for (const Case& c : cases) {
         const std::string key = std::string(c.title) + "#SLUS-00001";
@@ -404,10 +425,9 @@ TEST(CheatExchangeTest, ExportedRecordsComeBackAsTheMessageSays)
         const ImportPlan fromList = planDuckStationImport(readDuckStation(duck.text), {});
         ASSERT_EQ(fromList.writable, 1u) << where;
         const ComposedEntry& back = fromList.games[0].cheats[0].entry;
-        EXPECT_EQ(back.record, c.duckStationBack ? c.duckStationBack : c.record) << where;
-        EXPECT_EQ(back.title, c.titleBack ? c.titleBack : c.title) << where;
-        const bool told = !duck.readBackChanges.empty() || duck.commentSlashes > 0;
-        EXPECT_EQ(told, c.duckStationBack || c.titleBack) << where << exportNotes(duck);
+        EXPECT_EQ(back.record, c.duckStationBack ? c.duckStationBack : c.record) << where << duck.text;
+        EXPECT_EQ(back.title, c.title) << where << duck.text;
+        EXPECT_EQ(duck.commentSlashes > 0, c.duckStationBack != nullptr) << where;
 
         const ExportResult cht = exportGames(source, ExchangeFormat::Libretro);
         const ImportPlan fromCht = planLibretroImport(c.title, "SLUS-00001", readLibretro(cht.text), {});
@@ -418,7 +438,8 @@ TEST(CheatExchangeTest, ExportedRecordsComeBackAsTheMessageSays)
 }
 
 // The real list exported whole and read back: every record that passes the entry checks comes
-// back the same, or is named in the export message.
+// back the same, but for those of a game merged into the group of its id, and a "\\" in a comment
+// comes back as "/".
 TEST(CheatExchangeTest, RealListExportReadsBack)
 {
     const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist.inf";
@@ -439,11 +460,6 @@ TEST(CheatExchangeTest, RealListExportReadsBack)
             if (cheat.fate != CheatFate::Skipped)
                 records[{ cheat.entry.key, cheat.entry.description }] = cheat.entry.record;
 
-    const std::set<std::string> told(out.readBackChanges.begin(), out.readBackChanges.end());
-    const auto toldOf = [&told](const std::string& line) {
-        const auto at = told.lower_bound(line);
-        return at != told.end() && at->compare(0, line.size(), line) == 0;
-    };
     std::set<std::string> merged;
     for (const std::string& line : out.gamesMerged)
         merged.insert(line.substr(0, line.find(") into ") + 1));
@@ -455,24 +471,24 @@ TEST(CheatExchangeTest, RealListExportReadsBack)
     for (const ExportSource& source : sources) {
         const std::string game = windows1252ToUtf8(source.key);
         const std::string shown = game.substr(0, game.find('#')) + " (" + game.substr(game.find('#') + 1) + ")";
-        if (merged.count(shown) || toldOf(shown + ": the title"))
+        if (merged.count(shown))
             continue;
         for (const CheatEntry& entry : listCheats(source.block)) {
             const DecodedCheat cheat = decodeCheat(source.block, source.key, entry.description);
             const std::string description = windows1252ToUtf8(entry.description);
-            if (skipped.count({ game, description }) || !validateEntry(test_support::entryOf(cheat)).valid
-                || cheat.comment.find('\\') != std::string::npos || toldOf(shown + " \"" + description + "\":"))
+            EntryValidation checked = validateEntry(test_support::entryOf(cheat));
+            if (skipped.count({ game, description }) || !checked.valid)
                 continue;
+            std::replace(checked.fields.comment.begin(), checked.fields.comment.end(), '\\', '/');
             const auto back = records.find({ source.key, entry.description });
             ASSERT_NE(back, records.end()) << game << " / " << description;
-            EXPECT_EQ(back->second,
-                test_support::composeEntry(cheat.kind, validateEntry(test_support::entryOf(cheat)).fields))
+            EXPECT_EQ(back->second, test_support::composeEntry(cheat.kind, checked.fields))
                 << game << " / " << description;
             ++same;
         }
     }
-    std::cout << same << " of " << out.written << " exported cheats came back the same; " << out.readBackChanges.size()
-              << " changes told, " << out.gamesMerged.size() << " games merged\n";
+    std::cout << same << " of " << out.written << " exported cheats came back the same; " << out.gamesMerged.size()
+              << " games merged\n";
     EXPECT_GT(same, 40000u);
 }
 
