@@ -55,6 +55,9 @@ endif()
 expect_convert(cht-to-txt 0 "1 cheat written to ${WORK}/beta.txt.\n"
   "${WORK}/alpha.cht" "${WORK}/beta.txt" --game "Beta#SLES-00002")
 expect_file(cht-to-txt "${WORK}/beta.txt" "; [ Beta {SLES-00002} ]\n:SLES-00002\n#Infinite Lives\n80012345 0003\n")
+expect_convert(cht-to-inf 0 "1 cheat written to ${WORK}/beta.inf.\n"
+  "${WORK}/alpha.cht" "${WORK}/beta.inf" --game "Beta#SLES-00002")
+expect_file(cht-to-inf "${WORK}/beta.inf" "#Beta#SLES-00002\r\n\"Infinite Lives\r\n80012345 0003\r\n.end\r\n")
 expect_convert(txt-to-cht-one-game 0 "1 cheat written to ${WORK}/beta.cht.\n"
   "${WORK}/beta.txt" "${WORK}/beta.cht" --game "Beta#SLES-00002")
 expect_file(txt-to-cht-one-game "${WORK}/beta.cht" "cheats = 1\n\ncheat0_desc = \"Infinite Lives\"\ncheat0_code = \"80012345 0003\"\ncheat0_enable = false\n")
