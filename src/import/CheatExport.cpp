@@ -75,7 +75,8 @@ namespace {
         std::vector<ExportCheat> cheats;
         std::set<std::string> taken;
 
-        // DuckStation keeps one cheat of a name; a repeated one gets a number, as the import gives it.
+        // A name another game of the id took gets the number that the import would give it, so that
+        // the list already says what comes back.
         void add(ExportCheat cheat)
         {
             std::string name = cheat.description;
