@@ -215,18 +215,17 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
     return result;
 }
 
-std::string exportNotes(const ExportResult& result)
+std::string exportNotes(const ExportResult& result, std::size_t shown)
 {
     const auto counted = [](std::size_t n, std::string_view noun) {
         return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
     };
     std::string notes;
-    const auto list = [&notes](const std::vector<std::string>& lines) {
-        constexpr std::size_t kShown = 20;
-        for (std::size_t i = 0; i < std::min(kShown, lines.size()); ++i)
+    const auto list = [&notes, shown](const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < std::min(shown, lines.size()); ++i)
             notes += "\r\n" + lines[i];
-        if (lines.size() > kShown)
-            notes += "\r\n... and " + std::to_string(lines.size() - kShown) + " more";
+        if (lines.size() > shown)
+            notes += "\r\n... and " + std::to_string(lines.size() - shown) + " more";
     };
     if (result.quotesReplaced > 0)
         notes += "\r\n\" was written as ' in the descriptions of " + counted(result.quotesReplaced, "cheat")

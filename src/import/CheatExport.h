@@ -47,6 +47,7 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
 
 // What the export changed or left out beyond the skipped cheats, for the message afterwards: UTF-8
 // lines, each starting with CR LF; empty when there is nothing to tell.
-std::string exportNotes(const ExportResult& result);
+// Each list names its first `shown` entries and counts the rest.
+std::string exportNotes(const ExportResult& result, std::size_t shown = 20);
 
 } // namespace zam

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 
 namespace zam {
@@ -99,7 +100,8 @@ namespace {
             result.leftOut.push_back(game + ": no cheat of it can be written in this format");
         // Listed above, one line each.
         exported.gamesLeft.clear();
-        const std::string notes = exportNotes(exported);
+        // A terminal shows every line.
+        const std::string notes = exportNotes(exported, std::numeric_limits<std::size_t>::max());
         for (std::size_t at = 0; at < notes.size();) {
             std::size_t end = notes.find(format::kCrLf, at);
             if (end == std::string::npos)
