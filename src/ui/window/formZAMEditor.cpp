@@ -216,6 +216,7 @@ void formZAMEditor::connectMenus()
         { menus.mnuFileSaveAs, &formZAMEditor::mnuFileSaveAs_Click },
         { menus.mnuFileImport, &formZAMEditor::mnuFileImport_Click },
         { menus.mnuFileImportCheats, &formZAMEditor::mnuFileImportCheats_Click },
+        { menus.mnuFileImportFolder, &formZAMEditor::mnuFileImportFolder_Click },
         { menus.mnuFileExport, &formZAMEditor::mnuFileExport_Click },
         { menus.mnuFileExit, &formZAMEditor::mnuFileExit_Click },
         { menus.mnuGameInfo, &formZAMEditor::mnuGameInfo_Click },
