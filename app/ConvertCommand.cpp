@@ -5,6 +5,7 @@
 #include "store/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -47,7 +48,8 @@ int runConvert(const CommandLine& command)
         return 2;
     }
 
-    const ConvertResult result = convertCheats(*read.bytes, { *from, *to, command.game });
+    const ConvertResult result
+        = convertCheats(*read.bytes, { *from, *to, command.game, QFileInfo(in).fileName().toStdString() });
     if (!result.error.empty()) {
         printError(result.error);
         return 2;

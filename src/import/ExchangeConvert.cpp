@@ -5,6 +5,7 @@
 #include "import/CheatExport.h"
 #include "import/CheatFileRead.h"
 #include "import/CheatImportPlan.h"
+#include "import/DuckStationCheatFile.h"
 #include "import/ExchangeText.h"
 #include "store/Format.h"
 #include "store/LineEnds.h"
@@ -159,18 +160,28 @@ ConvertResult convertCheats(std::string_view input, const ConvertRequest& reques
         database = databaseOf(planDuckStationImport(readDuckStation(input), {}), result);
         break;
     case CheatFileKind::Libretro: {
-        if (!game) {
-            result.error = "a .cht file names no game: give it with --game \"TITLE#ID\"";
+        std::optional<SourceGame> gameFile;
+        if (isDuckStationGameFile(input))
+            gameFile = readDuckStationGameFile(input, request.inputName);
+        if (game) {
+            const std::size_t hash = game->find('#');
+            database = databaseOf(planLibretroImport(game->substr(0, hash), game->substr(hash + 1),
+                                      gameFile ? gameFile->cheats : readLibretro(input), {}),
+                result);
+        } else if (gameFile && !gameFile->serials.empty() && !gameFile->title.empty()) {
+            database = databaseOf(planDuckStationImport({ *gameFile }, {}), result);
+        } else {
+            result.error = gameFile && !gameFile->serials.empty()
+                ? "the file gives the id " + gameFile->serials.front()
+                    + " but no title: give the game with --game \"TITLE#" + gameFile->serials.front() + "\""
+                : "a .cht file names no game: give it with --game \"TITLE#ID\"";
             return result;
         }
-        const std::size_t hash = game->find('#');
-        database = databaseOf(
-            planLibretroImport(game->substr(0, hash), game->substr(hash + 1), readLibretro(input), {}), result);
         break;
     }
     }
 
-    // A .cht file's cheats are all of that one game, under the key that the import composed.
+    // A .cht file's cheats are all of one game, under the key that the import composed.
     const std::vector<ExportSource> games
         = gamesOf(std::move(database), request.from == CheatFileKind::Libretro ? std::nullopt : game);
     if (game && games.empty() && request.from != CheatFileKind::Libretro) {

@@ -19,6 +19,7 @@ struct ConvertRequest {
     CheatFileKind from = CheatFileKind::Database, to = CheatFileKind::Database;
     // "Title#ID" in UTF-8: the game of a .cht file read, or the one game to write; empty for all.
     std::string game;
+    std::string inputName; // the input's file name, which may give the id of DuckStation's own .cht
 };
 
 struct ConvertResult {
@@ -29,8 +30,9 @@ struct ConvertResult {
     std::vector<std::string> changes; // UTF-8 lines: what was carried in another form
 };
 
-// Reads `input` (the bytes of a file of kind request.from) and writes it as request.to. Reading a
-// .cht file needs request.game, since the file names none.
+// Reads `input` (the bytes of a file of kind request.from) and writes it as request.to. A .cht file
+// is libretro's or one of DuckStation's own, as Import Cheats tells them apart; reading one needs
+// request.game, unless it is DuckStation's and its name and first comment give the id and title.
 ConvertResult convertCheats(std::string_view input, const ConvertRequest& request);
 
 } // namespace zam

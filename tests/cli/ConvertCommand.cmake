@@ -64,6 +64,17 @@ expect_file(txt-to-cht-one-game "${WORK}/beta.cht" "cheats = 1\n\ncheat0_desc = 
 expect_convert(no-such-game 2 "zam-editor: there is no game \"Gamma#SLES-00003\" in the input\n"
   "${WORK}/beta.txt" "${WORK}/gamma.cht" --game "Gamma#SLES-00003")
 
+# DuckStation's own .cht file of one disc gives its id by its name and its title by its first comment.
+file(WRITE "${WORK}/SLUS-01193.cht" "# SLUS-01193 - Gamma Racer\n[Lives\\Infinite]\nType = Gameshark\n"
+  "Description = Keep racing\n80012345 0003\n")
+expect_convert(duckstation-cht 0 "1 cheat written to ${WORK}/gamma.txt.\n" "${WORK}/SLUS-01193.cht" "${WORK}/gamma.txt")
+expect_file(duckstation-cht "${WORK}/gamma.txt"
+  "; [ Gamma Racer {SLUS-01193} ]\n:SLUS-01193\n#Lives\\Infinite:Keep racing\n80012345 0003\n")
+file(WRITE "${WORK}/SLUS-01194.cht" "[Lives]\nType = Gameshark\n80012345 0003\n")
+expect_convert(duckstation-cht-without-title 2
+  "zam-editor: the file gives the id SLUS-01194 but no title: give the game with --game \"TITLE#SLUS-01194\"\n"
+  "${WORK}/SLUS-01194.cht" "${WORK}/delta.txt")
+
 # A database with LF line ends is read as the window opens it; a file that is no database is refused.
 file(WRITE "${WORK}/lf.inf" "#Delta#SLUS-00004\n\"Lives\n80012345 0003\n.end\n")
 expect_convert(lf-inf 0 "The database's LF line ends were read as CR LF.\n1 cheat written to ${WORK}/delta.txt.\n"
