@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace zam::cli {
 
@@ -36,7 +37,8 @@ namespace {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 {
-    bool help = false, version = false, check = false, json = false;
+    bool help = false, version = false, check = false, json = false, convert = false;
+    std::optional<std::string_view> game;
     std::vector<std::string_view> files;
     std::string error; // the first wrong argument
     const auto wrong = [&error](std::string text) {
@@ -70,6 +72,15 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
                 wrong("--check needs the database file to check");
             else
                 files.push_back(argument.substr(8));
+        } else if (argument == "--convert") {
+            convert = true;
+        } else if (argument == "--game" || argument.starts_with("--game=")) {
+            if (argument.size() > 6)
+                game = argument.substr(7);
+            else if (++i < arguments.size())
+                game = arguments[i];
+            else
+                wrong("--game needs the game, as \"TITLE#ID\"");
         } else if (argument == "--json") {
             json = true;
         } else if (argument.starts_with("--json=")) {
@@ -93,6 +104,20 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
         return badUse(std::move(error));
     if (json && !check)
         return badUse("--json works only with --check");
+    if (game && !convert)
+        return badUse("--game works only with --convert");
+    if (convert) {
+        if (check)
+            return badUse("--check and --convert do not go together");
+        if (files.size() != 2)
+            return badUse("--convert needs the file to read and the file to write");
+        CommandLine command;
+        command.mode = Mode::Convert;
+        command.file = files[0];
+        command.output = files[1];
+        command.game = game.value_or(std::string_view());
+        return command;
+    }
     if (files.size() > 1)
         return badUse("one database file at most, not " + quoted(files[0]) + " and " + quoted(files[1]));
     if (check && files.empty())
@@ -107,7 +132,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 
 std::string usageLine()
 {
-    return "Usage: zam-editor [DATABASE] | --check FILE [--json] | --help | --version";
+    return "Usage: zam-editor [DATABASE] | --check FILE [--json] | --convert IN OUT [--game TITLE#ID] | --help | "
+           "--version";
 }
 
 std::string helpText()
@@ -123,6 +149,15 @@ std::string helpText()
           "                 message) and exits with 0 when nothing was found, 1 when problems were found,\n"
           "                 2 when the file cannot be read. No window is opened, no display is needed.\n"
           "  --json         with --check: prints the problems as a JSON array instead\n"
+          "  --convert IN OUT\n"
+          "                 converts the cheats of IN into OUT, each a database (.inf), a DuckStation cheat\n"
+          "                 list (.txt) or a libretro cheat file (.cht) by its name's ending; lists what\n"
+          "                 could not be carried on the error output, one line each with the reason, and\n"
+          "                 exits with 0 when everything was carried, 1 when something was left out, 2 when\n"
+          "                 IN cannot be read or OUT cannot be written. No window, no display.\n"
+          "  --game TITLE#ID\n"
+          "                 with --convert: the game of the cheats of a .cht file read (required for\n"
+          "                 libretro's), or the one game to write\n"
           "  -h, --help     prints this help\n"
           "  -v, --version  prints the version\n"
           "\n"

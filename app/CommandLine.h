@@ -11,6 +11,7 @@ namespace zam::cli {
 enum class Mode {
     Window, // open the editor on `file`, or on codelist.inf next to the program when it is empty
     Check, // check `file` as a whole and print the problems
+    Convert, // convert the cheats of `file` into `output`
     Help,
     Version,
     BadUse, // print `error` and the usage line, exit 2
@@ -21,6 +22,8 @@ struct CommandLine {
     std::string file;
     bool json = false; // --check prints JSON
     std::string error; // one line, for BadUse
+    std::string output; // --convert writes this file
+    std::string game; // --convert: "TITLE#ID", the game of a .cht file
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -1,6 +1,7 @@
 // Starts the cheat database editor on codelist.inf in its application directory (the executable's
 // folder, or the user's data folder for an installed copy), or on the database named on the command line.
 #include "CommandLine.h"
+#include "ConvertCommand.h"
 #include "files/DatabaseFile.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
@@ -67,6 +68,8 @@ int main(int argc, char* argv[])
         return 2;
     case zam::cli::Mode::Check:
         return checkFile(QFile::decodeName(command.file.c_str()), command.json);
+    case zam::cli::Mode::Convert:
+        return zam::cli::runConvert(command);
     case zam::cli::Mode::Window:
         break;
     }

@@ -2,10 +2,12 @@
 
 #include "browse/CheatList.h"
 #include "edit/CheatRecord.h"
+#include "import/CheatFileRead.h"
 #include "import/ExchangeText.h"
 #include "store/Format.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -66,12 +68,92 @@ namespace {
             out += n + "_enable = false\n";
         }
     }
+
+    // The cheats of one id in a DuckStation list, from every game of that id.
+    struct ExportGroup {
+        std::string title, id; // of the first game
+        std::vector<ExportCheat> cheats;
+        std::set<std::string> taken;
+
+        // A name another game of the id took gets the number that the import would give it, so that
+        // the list already says what comes back.
+        void add(ExportCheat cheat)
+        {
+            std::string name = cheat.description;
+            for (int n = 2; taken.count(name); ++n)
+                name = cheat.description + " (" + std::to_string(n) + ")";
+            taken.insert(name);
+            cheat.description = std::move(name);
+            cheats.push_back(std::move(cheat));
+        }
+    };
+
+    // DuckStation splits a name at its last '\' into a group and the name: a trailing one would
+    // leave the cheat no name, and DuckStation would drop it and give its codes to the next cheat.
+    // A '/' reads back as '\' in a description.
+    std::string duckStationName(std::string description)
+    {
+        for (std::size_t end = description.size(); end > 0 && description[end - 1] == '\\'; --end)
+            description[end - 1] = '/';
+        return description;
+    }
+
+    // Whether the reader gives back this title from the group's title line, and this name and
+    // comment from the cheat's line.
+    bool titleReadsBack(const std::string& titleLine, std::string_view title)
+    {
+        const std::vector<SourceGame> back = readDuckStation(titleLine + ":X\n");
+        return back.size() == 1 && back[0].title == title;
+    }
+
+    bool cheatReadsBack(const std::string& cheatLine, std::string_view name, std::string_view comment)
+    {
+        const std::vector<SourceGame> back = readDuckStation(":X\n" + cheatLine);
+        return back.size() == 1 && back[0].cheats.size() == 1 && back[0].cheats[0].name == name
+            && back[0].cheats[0].comment == comment;
+    }
+
+    // Where a title or a "#Name:comment" line would read back differently ("{Gold}" in a title, a
+    // ":" in a name, a comment starting with a digit), a remark line that DuckStation skips gives
+    // it exactly.
+    void writeDuckStation(ExportResult& result, std::vector<ExportGroup>& groups)
+    {
+        std::string& out = result.text;
+        for (ExportGroup& group : groups) {
+            std::string titleLine = "; [ ";
+            titleLine.append(group.title).append(" {").append(group.id).append("} ]\n");
+            out.append(out.empty() ? "" : "\n").append(titleLine);
+            if (!titleReadsBack(titleLine, group.title))
+                out.append(kTitleRemark).append(group.title).append("\n");
+            out.append(":").append(group.id).append("\n");
+            for (ExportCheat& cheat : group.cheats) {
+                // A comment is part of DuckStation's name, so a '\' there would start a group.
+                if (cheat.comment.find('\\') != std::string::npos) {
+                    std::replace(cheat.comment.begin(), cheat.comment.end(), '\\', '/');
+                    ++result.commentSlashes;
+                }
+                const std::string name = duckStationName(cheat.description);
+                std::string line = "#";
+                line.append(name);
+                if (!cheat.comment.empty())
+                    line.append(":").append(cheat.comment);
+                line.append("\n");
+                if (!cheatReadsBack(line, name, cheat.comment))
+                    out.append(kNameRemark).append(name).append("\n");
+                out.append(line);
+                for (const std::string& code : cheat.codes)
+                    out.append(code).append("\n");
+            }
+        }
+    }
 } // namespace
 
 ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat format)
 {
     ExportResult result;
     std::vector<ExportCheat> libretro;
+    std::vector<ExportGroup> groups;
+    std::map<std::string, std::size_t> groupOfId;
     for (const ExportSource& game : games) {
         const std::size_t hash = game.key.find('#');
         const std::string title = windows1252ToUtf8(game.key.substr(0, hash));
@@ -98,7 +180,8 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
         result.written += cheats.size();
         if (format == ExchangeFormat::Libretro) {
             for (ExportCheat& cheat : cheats) {
-                result.commentsLeft += !cheat.comment.empty();
+                if (!cheat.comment.empty())
+                    result.commentsLeft.push_back({ title, id, cheat.description, "comment left out" });
                 if (games.size() > 1)
                     cheat.description = title + " (" + id + ")\\" + cheat.description;
                 // RetroArch ends the name at the next '"' whatever follows: it knows no escape.
@@ -115,37 +198,54 @@ ExportResult exportGames(const std::vector<ExportSource>& games, ExchangeFormat 
             result.gamesLeft.push_back(title + " (" + id + ")");
             continue;
         }
-        result.text
-            += (result.text.empty() ? "" : "\n") + std::string("; [ ") + title + " {" + id + "} ]\n:" + id + "\n";
-        for (const ExportCheat& cheat : cheats) {
-            result.text += "#" + cheat.description + (cheat.comment.empty() ? "" : ":" + cheat.comment) + "\n";
-            for (const std::string& code : cheat.codes)
-                result.text += code + "\n";
-        }
+        const auto [at, added] = groupOfId.try_emplace(id, groups.size());
+        if (added)
+            groups.push_back({ title, id, {}, {} });
+        ExportGroup& group = groups[at->second];
+        if (!added)
+            result.gamesMerged.push_back(title + " (" + id + ") into " + group.title);
+        for (ExportCheat& cheat : cheats)
+            group.add(std::move(cheat));
     }
-    if (format == ExchangeFormat::Libretro)
+    if (format == ExchangeFormat::Libretro) {
         writeLibretro(result.text, libretro);
+    } else {
+        writeDuckStation(result, groups);
+    }
     return result;
 }
 
-std::string exportNotes(const ExportResult& result)
+std::string exportNotes(const ExportResult& result, std::size_t shown)
 {
     const auto counted = [](std::size_t n, std::string_view noun) {
         return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
     };
     std::string notes;
+    const auto list = [&notes, shown](const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < std::min(shown, lines.size()); ++i)
+            notes += "\r\n" + lines[i];
+        if (lines.size() > shown)
+            notes += "\r\n... and " + std::to_string(lines.size() - shown) + " more";
+    };
     if (result.quotesReplaced > 0)
         notes += "\r\n\" was written as ' in the descriptions of " + counted(result.quotesReplaced, "cheat")
             + ": a .cht file cannot hold it.";
+    if (result.commentSlashes > 0)
+        notes += "\r\n\\ was written as / in the comments of " + counted(result.commentSlashes, "cheat")
+            + ": DuckStation would start a group of cheats there.";
     if (!result.gamesLeft.empty()) {
         const bool one = result.gamesLeft.size() == 1;
         notes += "\r\n" + counted(result.gamesLeft.size(), "game") + (one ? " was" : " were")
             + " left out: no cheat of " + (one ? "it" : "theirs") + " can be written in this format:";
-        constexpr std::size_t kShown = 20;
-        for (std::size_t i = 0; i < std::min(kShown, result.gamesLeft.size()); ++i)
-            notes += "\r\n" + result.gamesLeft[i];
-        if (result.gamesLeft.size() > kShown)
-            notes += "\r\n... and " + std::to_string(result.gamesLeft.size() - kShown) + " more";
+        list(result.gamesLeft);
+    }
+    if (!result.gamesMerged.empty()) {
+        const bool one = result.gamesMerged.size() == 1;
+        notes += "\r\n" + counted(result.gamesMerged.size(), "game") + (one ? " shares its" : " share their")
+            + " id with an earlier game: DuckStation reads one group per id, so "
+            + (one ? "its cheats were" : "their cheats were")
+            + " written into that group, a repeated description with a number (\" (2)\"):";
+        list(result.gamesMerged);
     }
     return notes;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace zam {
 
@@ -125,16 +126,22 @@ std::vector<SourceGame> readDuckStation(std::string_view text)
     SourceCheat* cheat = nullptr;
     bool serialsOpen = false; // the last game is still taking serial lines
     bool newTitle = false; // a title line came after the last game began
+    std::string exactName; // of a name remark on the line before
     forEachLine(text, [&](std::string_view line, std::size_t number) {
         line = trim(line);
         if (line.empty())
             return;
+        const std::string nameBefore = std::exchange(exactName, std::string());
         if (line.front() == ';') {
             if (startsWith(line, "; [")) {
                 title = remarkTitle(line);
                 newTitle = true;
                 serialsOpen = false;
                 cheat = nullptr;
+            } else if (startsWith(line, kTitleRemark) && newTitle) {
+                title = trim(line.substr(kTitleRemark.size()));
+            } else if (startsWith(line, kNameRemark)) {
+                exactName = trim(line.substr(kNameRemark.size()));
             }
             return;
         }
@@ -156,6 +163,14 @@ std::vector<SourceGame> readDuckStation(std::string_view text)
             cheat = &games.back().cheats.emplace_back();
             cheat->line = number;
             line.remove_prefix(1);
+            // A name remark says where the name ends when the line starts with it.
+            const bool named = !nameBefore.empty() && startsWith(line, nameBefore);
+            const std::string_view rest = named ? line.substr(nameBefore.size()) : line;
+            if (named && (rest.empty() || rest.front() == ':')) {
+                cheat->name = nameBefore;
+                cheat->comment = trim(rest.substr(std::min<std::size_t>(1, rest.size())));
+                return;
+            }
             const std::size_t colon = commentColon(line);
             cheat->name = trim(line.substr(0, colon));
             if (colon != std::string_view::npos)

@@ -34,6 +34,13 @@ struct SourceGame {
 // has text directly on both sides, stands outside parentheses, is followed by no digit and by no
 // "\" anywhere after it (a clock "0:00" or a category "A: B\C" stays in the name). A ":" line after
 // a cheat starts the next game. CR LF is read as LF.
+//
+// DuckStation skips every ";" line, so the export says there what the lines themselves cannot: a
+// "; name: Mode A:B" remark just before "#Mode A:B" or "#Mode A:B:comment" gives the name exactly
+// (the line must start with it, followed by nothing or by ":" and the comment), and a
+// "; title: Racer {Gold}" remark after the "; [ ... ]" line gives the title exactly.
+inline constexpr std::string_view kNameRemark = "; name: ";
+inline constexpr std::string_view kTitleRemark = "; title: ";
 std::vector<SourceGame> readDuckStation(std::string_view text);
 
 // `cheats = N` and `cheatN_desc`, `cheatN_code`, `cheatN_enable`; cheats in the order of their

@@ -70,7 +70,7 @@ endforeach()
 
 # A wrong use says what is wrong and how to call the program on the error output, prints nothing
 # else and exits with 2, without asking for a display (this test has none).
-set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] | --help | --version")
+set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] | --convert IN OUT [--game TITLE#ID] | --help | --version")
 function(expect_bad_use name expected_error)
   execute_process(COMMAND "${EDITOR}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -19,7 +19,15 @@ CommandLine parse(std::initializer_list<std::string_view> arguments)
 
 CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {})
 {
-    return { mode, std::move(file), json, std::move(error) };
+    return { mode, std::move(file), json, std::move(error), {}, {} };
+}
+
+CommandLine converting(std::string in, std::string out, std::string game)
+{
+    CommandLine command = expected(Mode::Convert, std::move(in));
+    command.output = std::move(out);
+    command.game = std::move(game);
+    return command;
 }
 
 struct Case {
@@ -49,6 +57,10 @@ TEST(CommandLine, ModesInAnyOrder)
         { "help wins over a wrong use", { "--no-such-option", "-?" }, expected(Mode::Help) },
         { "version", { "--version" }, expected(Mode::Version) },
         { "version, short, with a check", { "--check", "a.inf", "-v" }, expected(Mode::Version) },
+        { "convert", { "--convert", "in.txt", "out.inf" }, converting("in.txt", "out.inf", "") },
+        { "convert a .cht with its game", { "in.cht", "--game", "Alpha#SLUS-00001", "--convert", "out.txt" },
+            converting("in.cht", "out.txt", "Alpha#SLUS-00001") },
+        { "game=", { "--convert", "--game=A#B", "in.cht", "out.inf" }, converting("in.cht", "out.inf", "A#B") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.arguments), c.result) << c.name;
@@ -79,6 +91,16 @@ TEST(CommandLine, WrongUses)
         { "two files to check", { "--check=a.inf", "b.inf" },
             expected(Mode::BadUse, {}, false, "one database file at most, not 'a.inf' and 'b.inf'") },
         { "a Qt option without its value", { "-style" }, expected(Mode::BadUse, {}, false, "'-style' needs a value") },
+        { "convert with one file", { "--convert", "in.txt" },
+            expected(Mode::BadUse, {}, false, "--convert needs the file to read and the file to write") },
+        { "convert with three files", { "--convert", "a.txt", "b.inf", "c.cht" },
+            expected(Mode::BadUse, {}, false, "--convert needs the file to read and the file to write") },
+        { "game without convert", { "--game", "A#B", "a.inf" },
+            expected(Mode::BadUse, {}, false, "--game works only with --convert") },
+        { "game without its value", { "--convert", "a.cht", "b.inf", "--game" },
+            expected(Mode::BadUse, {}, false, "--game needs the game, as \"TITLE#ID\"") },
+        { "check and convert", { "--check", "--convert", "a.txt", "b.inf" },
+            expected(Mode::BadUse, {}, false, "--check and --convert do not go together") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.arguments), c.result) << c.name;
@@ -89,7 +111,7 @@ TEST(CommandLine, HelpStartsWithTheUsageLine)
     const std::string help = zam::cli::helpText();
     EXPECT_TRUE(help.starts_with(zam::cli::usageLine() + "\n"));
     EXPECT_TRUE(help.ends_with("\n"));
-    for (const char* option : { "--check FILE", "--json", "--help", "--version" })
+    for (const char* option : { "--check FILE", "--json", "--convert IN OUT", "--game", "--help", "--version" })
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

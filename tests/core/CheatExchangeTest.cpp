@@ -1,12 +1,17 @@
 // Bringing cheats in from DuckStation lists and libretro .cht files and taking them out again.
 #include "import/CheatExchange.h"
+#include "RecordRewrite.h"
 #include "edit/Document.h"
+#include "validate/ValidateEntry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace zam;
@@ -90,6 +95,12 @@ TEST(CheatExchangeTest, NameCommentSplit)
         { "#Cheat Modifier: Level Select", "Cheat Modifier: Level Select", "" },
         { "#Select Cheat\\Level:Pause first", "Select Cheat\\Level", "Pause first" },
         { "#Menu:Options\\Sound", "Menu:Options\\Sound", "" },
+        // A name remark on the line before says where the name ends, when the line starts with it.
+        { "; name: Mode A:B\n#Mode A:B", "Mode A:B", "" },
+        { "; name: Boss HP:\n#Boss HP::2 lives", "Boss HP:", "2 lives" },
+        { "; name: Moon\n#Moon Jump:Hold X", "Moon Jump", "Hold X" },
+        { "; name: Talk\n\n#Talk:Loud", "Talk", "Loud" },
+        { "; name: Other\n#Time 0:00", "Time 0:00", "" },
     };
     for (const Case& c : cases) {
         const std::vector<SourceGame> games
@@ -331,8 +342,8 @@ TEST(CheatExchangeTest, ExportListsWhatTheTargetCannotHold)
     const ExportResult two = exportGames(
         { { "Alpha#SLUS-00001", block }, { "Beta#SLES-00002", "#Beta#SLES-00002\r\n\"Go\r\n80000000 0001\r\n" } },
         ExchangeFormat::Libretro);
-    EXPECT_EQ(two.commentsLeft, 1u);
-    EXPECT_EQ(duck.commentsLeft, 0u);
+    EXPECT_EQ(two.commentsLeft.size(), 1u);
+    EXPECT_TRUE(duck.commentsLeft.empty());
     EXPECT_EQ(two.text,
         "cheats = 3\n\n"
         "cheat0_desc = \"Alpha (SLUS-00001)\\Infinite Lives\"\ncheat0_code = \"80012345 0003\"\ncheat0_enable = "
@@ -405,6 +416,153 @@ TEST(CheatExchangeTest, PlainCheatsRoundTrip)
         const std::string expected = libretro ? std::string(block).erase(block.find(".Works"), 26) : block;
         EXPECT_EQ(document.workingCopy(), expected) << (libretro ? "libretro" : "DuckStation");
     }
+}
+
+// DuckStation reads only the first group of an id: games that share one go out as one group.
+TEST(CheatExchangeTest, ExportGivesGamesThatShareAnIdOneGroup)
+{
+    const std::vector<ExportSource> games = {
+        { "Alpha Disc 1#SLUS-00001",
+            "#Alpha Disc 1#SLUS-00001\r\n\"Lives\r\n80012345 0003\r\n\"Lives (2)\r\n80012345 0005\r\n" },
+        { "Beta#SLUS-00002", "#Beta#SLUS-00002\r\n\"Go\r\n80000000 0001\r\n" },
+        { "Alpha Disc 2#SLUS-00001",
+            "#Alpha Disc 2#SLUS-00001\r\n\"Lives\r\n80022345 0003\r\n\"Ammo\r\n80022346 0009\r\n" },
+    };
+    const ExportResult out = exportGames(games, ExchangeFormat::DuckStation);
+    EXPECT_EQ(out.text,
+        "; [ Alpha Disc 1 {SLUS-00001} ]\n:SLUS-00001\n#Lives\n80012345 0003\n#Lives (2)\n80012345 0005\n"
+        "#Lives (3)\n80022345 0003\n#Ammo\n80022346 0009\n\n"
+        "; [ Beta {SLUS-00002} ]\n:SLUS-00002\n#Go\n80000000 0001\n");
+    EXPECT_EQ(out.written, 5u);
+    EXPECT_EQ(exportNotes(out),
+        "\r\n1 game shares its id with an earlier game: DuckStation reads one group per id, so its cheats were "
+        "written into that group, a repeated description with a number (\" (2)\"):\r\n"
+        "Alpha Disc 2 (SLUS-00001) into Alpha Disc 1");
+
+    const ImportPlan plan = planDuckStationImport(readDuckStation(out.text), {});
+    ASSERT_EQ(plan.games.size(), 2u);
+    ASSERT_EQ(plan.games[0].cheats.size(), 4u);
+    EXPECT_EQ(plan.games[0].cheats[2].entry.key, "Alpha Disc 1#SLUS-00001");
+    EXPECT_EQ(plan.games[0].cheats[2].entry.record, "\"Lives (3)\r\n80022345 0003\r\n");
+}
+
+// DuckStation sees every name whole on its "#" line; what the line cannot say to the reader here
+// goes in a remark before it, which DuckStation skips.
+TEST(CheatExchangeTest, ExportKeepsDuckStationNamesWhole)
+{
+    const std::string block = "#Racer {Gold}#SLUS-00001\r\n\"Mode A:B\r\n.C:D\r\n80012345 0001\r\n"
+                              "\"Cars\\\r\n80012345 0002\r\n\"Menu\r\n.Options\\Sound\r\n80012345 0003\r\n";
+    const ExportResult out = exportGames({ { "Racer {Gold}#SLUS-00001", block } }, ExchangeFormat::DuckStation);
+    EXPECT_EQ(out.text,
+        "; [ Racer {Gold} {SLUS-00001} ]\n; title: Racer {Gold}\n:SLUS-00001\n"
+        "; name: Mode A:B\n#Mode A:B:C:D\n80012345 0001\n"
+        "#Cars/\n80012345 0002\n"
+        "#Menu:Options/Sound\n80012345 0003\n");
+    EXPECT_EQ(exportNotes(out),
+        "\r\n\\ was written as / in the comments of 1 cheat: DuckStation would start a group of cheats there.");
+}
+
+// Each record goes out to a DuckStation list and a .cht file and is read and planned again: it
+// comes back as it was, or changed as the export message says.
+TEST(CheatExchangeTest, ExportedRecordsComeBackAsTheMessageSays)
+{
+    struct Case {
+        const char* title;
+        const char* record;
+        const char* duckStationBack; // the record read back from the list, when it is not the same
+        const char* cht; // the record read back from a .cht file, when it is not the same
+    };
+    const Case cases[] = {
+        { "Racer", "\"Cars\\\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer", "\"Cars\\Fast\\\r\n.Hold L1\r\n80012345 0001\r\n", nullptr, "\"Cars\\Fast\\\r\n80012345 0001\r\n" },
+        { "Racer", "\"Say \"Hi\"\r\n80012345 0001\r\n", nullptr, "\"Say 'Hi'\r\n80012345 0001\r\n" },
+        { "Racer", "\"Lives\r\n.2 players only\r\n80012345 0001\r\n", nullptr, "\"Lives\r\n80012345 0001\r\n" },
+        { "Racer", "\"Lives\r\n.Menu\\Options\r\n80012345 0001\r\n", "\"Lives\r\n.Menu/Options\r\n80012345 0001\r\n",
+            "\"Lives\r\n80012345 0001\r\n" },
+        { "Racer", "\"Lives (P1\r\n.Hold\r\n80012345 0001\r\n", nullptr, "\"Lives (P1\r\n80012345 0001\r\n" },
+        { "Racer", "\"Mode A:B\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer", "\"Mode A:B\r\n.C:D\r\n80012345 0001\r\n", nullptr, "\"Mode A:B\r\n80012345 0001\r\n" },
+        { "Racer", "\"Boss HP:\r\n.Hold\r\n80012345 0001\r\n", nullptr, "\"Boss HP:\r\n80012345 0001\r\n" },
+        { "Racer", "\"Time 0:00\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer {Gold}", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer <Gold>", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer (1998)", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+        { "Racer (1998) (Pub)", "\"Lives\r\n80012345 0001\r\n", nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string(c.title) + "#SLUS-00001";
+        const std::vector<ExportSource> source = { { key, "#" + key + "\r\n" + c.record } };
+        const std::string where = key + " " + c.record;
+
+        const ExportResult duck = exportGames(source, ExchangeFormat::DuckStation);
+        const ImportPlan fromList = planDuckStationImport(readDuckStation(duck.text), {});
+        ASSERT_EQ(fromList.writable, 1u) << where;
+        const ComposedEntry& back = fromList.games[0].cheats[0].entry;
+        EXPECT_EQ(back.record, c.duckStationBack ? c.duckStationBack : c.record) << where << duck.text;
+        EXPECT_EQ(back.title, c.title) << where << duck.text;
+        EXPECT_EQ(duck.commentSlashes > 0, c.duckStationBack != nullptr) << where;
+
+        const ExportResult cht = exportGames(source, ExchangeFormat::Libretro);
+        const ImportPlan fromCht = planLibretroImport(c.title, "SLUS-00001", readLibretro(cht.text), {});
+        ASSERT_EQ(fromCht.writable, 1u) << where;
+        EXPECT_EQ(fromCht.games[0].cheats[0].entry.record, c.cht ? c.cht : c.record) << where;
+        EXPECT_EQ(cht.commentsLeft.size() + cht.quotesReplaced > 0, c.cht != nullptr) << where;
+    }
+}
+
+// The real list exported whole and read back: every record that passes the entry checks comes
+// back the same, but for those of a game merged into the group of its id, and a "\\" in a comment
+// comes back as "/".
+TEST(CheatExchangeTest, RealListExportReadsBack)
+{
+    const std::filesystem::path path = std::filesystem::path(ZAM_SHARED_DATA_DIR) / "real-codelist.inf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is absent";
+    Document document;
+    document.load(readWholeFile(path));
+    std::vector<ExportSource> sources;
+    for (std::size_t g = 0; g < document.gameCount(); ++g) {
+        const GameRef game = document.gameAt(g);
+        sources.push_back({ document.key(game), std::string(document.blockBytes(game)) });
+    }
+    const ExportResult out = exportGames(sources, ExchangeFormat::DuckStation);
+    const ImportPlan plan = planDuckStationImport(readDuckStation(out.text), {});
+    std::map<std::pair<std::string, std::string>, std::string> records; // key, description -> record
+    for (const PlannedGame& game : plan.games)
+        for (const PlannedCheat& cheat : game.cheats)
+            if (cheat.fate != CheatFate::Skipped)
+                records[{ cheat.entry.key, cheat.entry.description }] = cheat.entry.record;
+
+    std::set<std::string> merged;
+    for (const std::string& line : out.gamesMerged)
+        merged.insert(line.substr(0, line.find(") into ") + 1));
+    std::set<std::pair<std::string, std::string>> skipped;
+    for (const SkippedExport& cheat : out.skipped)
+        skipped.insert({ cheat.title + "#" + cheat.id, cheat.description });
+
+    std::size_t same = 0;
+    for (const ExportSource& source : sources) {
+        const std::string game = windows1252ToUtf8(source.key);
+        const std::string shown = game.substr(0, game.find('#')) + " (" + game.substr(game.find('#') + 1) + ")";
+        if (merged.count(shown))
+            continue;
+        for (const CheatEntry& entry : listCheats(source.block)) {
+            const DecodedCheat cheat = decodeCheat(source.block, source.key, entry.description);
+            const std::string description = windows1252ToUtf8(entry.description);
+            EntryValidation checked = validateEntry(test_support::entryOf(cheat));
+            if (skipped.count({ game, description }) || !checked.valid)
+                continue;
+            std::replace(checked.fields.comment.begin(), checked.fields.comment.end(), '\\', '/');
+            const auto back = records.find({ source.key, entry.description });
+            ASSERT_NE(back, records.end()) << game << " / " << description;
+            EXPECT_EQ(back->second, test_support::composeEntry(cheat.kind, checked.fields))
+                << game << " / " << description;
+            ++same;
+        }
+    }
+    std::cout << same << " of " << out.written << " exported cheats came back the same; " << out.gamesMerged.size()
+              << " games merged\n";
+    EXPECT_GT(same, 40000u);
 }
 
 // The counts below come from the file itself, not from this code:

@@ -300,11 +300,11 @@ void formZAMEditor::ExportGames(const QString& path, int row, bool libretro)
 
     QString text = zam::ui::counted(result.written, "cheat") + QStringLiteral(" of ") + zam::ui::counted(games, "game")
         + QStringLiteral(" exported.");
-    if (result.commentsLeft == 1)
+    if (result.commentsLeft.size() == 1)
         text += QStringLiteral("\r\n1 comment was left out: a .cht file has no place for it.");
-    else if (result.commentsLeft > 1)
+    else if (result.commentsLeft.size() > 1)
         text += QStringLiteral("\r\n%1 comments were left out: a .cht file has no place for them.")
-                    .arg(result.commentsLeft);
+                    .arg(result.commentsLeft.size());
     text += utf8(zam::exportNotes(result));
     QStringList skipped;
     for (const zam::SkippedExport& cheat : result.skipped)
