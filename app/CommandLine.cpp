@@ -36,7 +36,7 @@ namespace {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 {
-    bool help = false, version = false, check = false, json = false;
+    bool help = false, version = false, check = false, json = false, werror = false, rules = false;
     std::vector<std::string_view> files;
     std::string error; // the first wrong argument
     const auto wrong = [&error](std::string text) {
@@ -74,6 +74,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
             json = true;
         } else if (argument.starts_with("--json=")) {
             wrong("--json takes no value");
+        } else if (argument == "--werror") {
+            werror = true;
+        } else if (argument == "--rules") {
+            rules = true;
         } else if (isOneOf(bare, kQtFlags) && equals == std::string_view::npos) {
             // For the window's application.
         } else if (isOneOf(bare, kQtOptionsWithValue)) {
@@ -91,8 +95,17 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     }
     if (!error.empty())
         return badUse(std::move(error));
+    if (rules) {
+        if (check || json || werror || !files.empty())
+            return badUse("--rules takes no file and no other option");
+        CommandLine command;
+        command.mode = Mode::Rules;
+        return command;
+    }
     if (json && !check)
         return badUse("--json works only with --check");
+    if (werror && !check)
+        return badUse("--werror works only with --check");
     if (files.size() > 1)
         return badUse("one database file at most, not " + quoted(files[0]) + " and " + quoted(files[1]));
     if (check && files.empty())
@@ -100,6 +113,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     CommandLine command;
     command.mode = check ? Mode::Check : Mode::Window;
     command.json = json;
+    command.werror = werror;
     if (!files.empty())
         command.file = files.front();
     return command;
@@ -107,7 +121,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 
 std::string usageLine()
 {
-    return "Usage: zam-editor [DATABASE] | --check FILE [--json] | --help | --version";
+    return "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --help | --version";
 }
 
 std::string helpText()
@@ -119,10 +133,14 @@ std::string helpText()
           "\n"
           "  DATABASE       the database file to open instead of codelist.inf next to the program\n"
           "  --check FILE   checks every cheat of FILE with the entry checks of the window, and the file\n"
-          "                 as a whole; prints one line per problem (FILE:LINE: Title (ID) \"Description\":\n"
-          "                 message) and exits with 0 when nothing was found, 1 when problems were found,\n"
-          "                 2 when the file cannot be read. No window is opened, no display is needed.\n"
+          "                 as a whole; prints one line per problem as compilers do (FILE:LINE: error:\n"
+          "                 Title (ID) \"Description\": message), and what the code rules warn of\n"
+          "                 (FILE:LINE: warning: ... [-Wrule]; a note for what is often meant). Exits\n"
+          "                 with 0 when no error was found, 1 when errors were found, 2 when the file\n"
+          "                 cannot be read. No window is opened, no display is needed.\n"
           "  --json         with --check: prints the problems as a JSON array instead\n"
+          "  --werror       with --check: warnings count as errors for the exit status (notes do not)\n"
+          "  --rules        lists the rules of the warnings, one line each\n"
           "  -h, --help     prints this help\n"
           "  -v, --version  prints the version\n"
           "\n"

@@ -11,6 +11,7 @@ namespace zam::cli {
 enum class Mode {
     Window, // open the editor on `file`, or on codelist.inf next to the program when it is empty
     Check, // check `file` as a whole and print the problems
+    Rules, // list the rules of the warnings
     Help,
     Version,
     BadUse, // print `error` and the usage line, exit 2
@@ -21,6 +22,7 @@ struct CommandLine {
     std::string file;
     bool json = false; // --check prints JSON
     std::string error; // one line, for BadUse
+    bool werror = false; // --check: warnings count as errors in the exit status
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -73,8 +73,9 @@ namespace {
             code.address = kMainRam | digits;
             return;
         }
-        if (first == '0' && second == '0' && digits == 0 && code.value == 0 && !code.wildAddress && !code.wildValue) {
-            code.kind = CodeKind::Separator;
+        if (first == '0' && second == '0' && digits == 0 && !code.wildAddress && !code.wildValue
+            && (code.value == 0 || code.value == 0xFFFF)) {
+            code.kind = code.value == 0 ? CodeKind::Separator : CodeKind::GroupEnd;
             return;
         }
         for (const TypeEntry& type : kTypes) {
@@ -161,8 +162,18 @@ std::vector<CodeStep> readCheatCodes(std::string_view codes)
     const std::vector<std::string_view> lines = cutAtCrLf(codes);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (auto code = readCodeLine(lines[i]))
-            steps.push_back(CodeStep { *code, i, headRole(code->kind), {}, {}, {} });
+            steps.push_back(unlinkedStep(*code, i));
+    linkCheatSteps(steps);
+    return steps;
+}
 
+CodeStep unlinkedStep(const CodeInstruction& code, std::size_t line)
+{
+    return CodeStep { code, line, headRole(code.kind), {}, {}, {} };
+}
+
+void linkCheatSteps(std::vector<CodeStep>& steps)
+{
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         CodeStep& step = steps[i];
         CodeStep& next = steps[i + 1];
@@ -178,7 +189,6 @@ std::vector<CodeStep> readCheatCodes(std::string_view codes)
         step.partner = i + 1;
         next.partner = i;
     }
-    return steps;
 }
 
 } // namespace zam

@@ -1,5 +1,8 @@
 #include "codes/CodeWarnings.h"
 
+#include <cstdint>
+#include <string>
+
 namespace zam {
 
 namespace {
@@ -15,7 +18,7 @@ namespace {
 
     // The console's CPU raises an address error on a 16-bit access at an odd address; emulators split
     // it, so such a code seems to work until it meets a console. A copy's target is no 16-bit access.
-    std::vector<std::size_t> oddAddress(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> oddAddress(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [](const CodeStep& step) {
             const CodeInstruction& code = step.code;
@@ -40,14 +43,14 @@ namespace {
     }
 
     // Main RAM and its mirrors end below 0x800000; emulators drop writes beyond.
-    std::vector<std::size_t> outsideRam(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> outsideRam(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [](const CodeStep& step) {
             return writes(step) && !step.code.wildAddress && (step.code.address & 0x00FFFFFF) >= 0x800000;
         });
     }
 
-    std::vector<std::size_t> scratchpad(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> scratchpad(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [](const CodeStep& step) {
             const CodeInstruction& code = step.code;
@@ -56,13 +59,62 @@ namespace {
         });
     }
 
-    std::vector<std::size_t> danglingConditional(const std::vector<CodeStep>& steps)
+    // The mirrors of main RAM work in the console's normal 2 MB mode, and some codes test them on
+    // purpose to tell it from 8 MB mode, so they earn a note only.
+    std::vector<std::size_t> ramMirror(const std::vector<CodeStep>& steps, const CheatPlace&)
+    {
+        return stepsWhere(steps, [](const CodeStep& step) {
+            const CodeInstruction& code = step.code;
+            const std::uint32_t offset = code.address & 0x00FFFFFF;
+            return code.width != 0 && code.kind != CodeKind::ScratchpadWrite16 && !code.wildAddress
+                && offset >= 0x200000 && offset < 0x800000;
+        });
+    }
+
+    // The decimal digits of a disc id ("SLUS-01234" gives "01234").
+    std::string idDigits(std::string_view id)
+    {
+        std::string digits;
+        for (const char c : id)
+            if (c >= '0' && c <= '9')
+                digits.push_back(c);
+        return digits;
+    }
+
+    // A disc id typed as a code ("SLUS0123 4567") has letters that the entry checks refuse. What
+    // passes them is a line made of nothing but an id's digits and zeros around them, as a
+    // hand-merged list gets from the header of its own or the next game; digits that merely occur in
+    // an address are common and no sign of it.
+    bool readsLikeId(const CodeInstruction& code, std::string_view digits)
+    {
+        const std::string_view line(code.digits.data(), code.digits.size());
+        if (digits.size() < 4 || digits.find_first_not_of('0') == std::string_view::npos)
+            return false;
+        for (std::size_t at = line.find(digits); at != std::string_view::npos; at = line.find(digits, at + 1)) {
+            const auto zeros
+                = [](std::string_view part) { return part.find_first_not_of('0') == std::string_view::npos; };
+            if (zeros(line.substr(0, at)) && zeros(line.substr(at + digits.size())))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::size_t> idLikeLine(const std::vector<CodeStep>& steps, const CheatPlace& place)
+    {
+        const std::string own = idDigits(place.id), next = idDigits(place.nextId);
+        return stepsWhere(steps, [&](const CodeStep& step) {
+            return step.code.kind != CodeKind::Malformed
+                && (readsLikeId(step.code, own) || readsLikeId(step.code, next));
+        });
+    }
+
+    std::vector<std::size_t> danglingConditional(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [](const CodeStep& step) { return isConditional(step.code.kind) && !step.guards; });
     }
 
     // A repeated 16-bit write must step by whole words, or every other write lands on an odd address.
-    std::vector<std::size_t> unpairedRepeater(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> unpairedRepeater(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [&steps](const CodeStep& step) {
             if (step.role != PairRole::RepeaterHead)
@@ -74,13 +126,13 @@ namespace {
         });
     }
 
-    std::vector<std::size_t> unpairedCopy(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> unpairedCopy(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(
             steps, [](const CodeStep& step) { return step.role == PairRole::CopySource && !step.partner; });
     }
 
-    std::vector<std::size_t> byteHighByte(const std::vector<CodeStep>& steps)
+    std::vector<std::size_t> byteHighByte(const std::vector<CodeStep>& steps, const CheatPlace&)
     {
         return stepsWhere(steps, [](const CodeStep& step) {
             const CodeInstruction& code = step.code;
@@ -96,25 +148,45 @@ const std::vector<CodeRule>& codeRules()
 {
     static const std::vector<CodeRule> rules = {
         { "odd-address", "a 16-bit code at an odd address: works in emulators, likely crashes on a console",
-            oddAddress },
-        { "outside-ram", "a write from 0x800000 up, outside main RAM and its mirrors", outsideRam },
-        { "scratchpad", "a scratchpad write above offset 0x3FF", scratchpad },
+            RuleLevel::Warning, RuleScope::Cheat, oddAddress },
+        { "outside-ram", "a write from 0x800000 up, outside main RAM and its mirrors", RuleLevel::Warning,
+            RuleScope::Cheat, outsideRam },
+        { "ram-mirror", "an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant)", RuleLevel::Note,
+            RuleScope::Cheat, ramMirror },
+        { "scratchpad", "a scratchpad write above offset 0x3FF", RuleLevel::Warning, RuleScope::Cheat, scratchpad },
         { "dangling-conditional", "a conditional as the last line of a cheat, with nothing to guard",
-            danglingConditional },
+            RuleLevel::Warning, RuleScope::Cheat, danglingConditional },
         { "unpaired-repeater", "a serial repeater not followed by a 30 or 80 line, or with an odd step for an 80 line",
-            unpairedRepeater },
-        { "unpaired-copy", "a copy not followed by the 80 line that gives its target", unpairedCopy },
-        { "8-bit-high-byte", "an 8-bit code whose value has a high byte, which the device ignores", byteHighByte },
+            RuleLevel::Warning, RuleScope::Cheat, unpairedRepeater },
+        { "unpaired-copy", "a copy not followed by the 80 line that gives its target", RuleLevel::Warning,
+            RuleScope::Cheat, unpairedCopy },
+        { "8-bit-high-byte", "an 8-bit code whose value has a high byte, which the device ignores", RuleLevel::Warning,
+            RuleScope::Cheat, byteHighByte },
+        { "id-like-line", "a code line made of the digits of the game's disc id or the next game's, and zeros",
+            RuleLevel::Warning, RuleScope::Cheat, idLikeLine },
+        { "duplicate-codes", "a cheat with the same code lines as an earlier cheat of the game", RuleLevel::Warning,
+            RuleScope::Game },
+        { "id-title-clash", "a game with the disc id of an earlier game but another title", RuleLevel::Warning,
+            RuleScope::File },
     };
     return rules;
 }
 
-std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps)
+const CodeRule* findCodeRule(std::string_view name)
+{
+    for (const CodeRule& rule : codeRules())
+        if (rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps, const CheatPlace& place)
 {
     std::vector<CodeWarning> warnings;
     for (const CodeRule& rule : codeRules())
-        for (const std::size_t step : rule.find(steps))
-            warnings.push_back({ rule.name, step });
+        if (rule.find)
+            for (const std::size_t step : rule.find(steps, place))
+                warnings.push_back({ rule.name, step });
     return warnings;
 }
 

@@ -17,17 +17,36 @@ struct CodeWarning {
     bool operator==(const CodeWarning&) const = default;
 };
 
+// Where a cheat stands, for the rules that compare its lines with the game's header: the disc id of
+// its game and of the game after it in the file (empty where unknown).
+struct CheatPlace {
+    std::string_view id;
+    std::string_view nextId;
+};
+
+// A note is worth a look but usually meant; a warning is likely wrong.
+enum class RuleLevel { Warning, Note };
+
+// What a rule looks at: a cheat's lines (run by codeWarnings), the cheats of one game or the games of
+// a whole file (run by the whole-file check, which sees them).
+enum class RuleScope { Cheat, Game, File };
+
 struct CodeRule {
     std::string_view name;
     std::string_view description;
-    // The steps of the cheat that break the rule, in order.
-    std::vector<std::size_t> (*find)(const std::vector<CodeStep>& steps);
+    RuleLevel level = RuleLevel::Warning;
+    RuleScope scope = RuleScope::Cheat;
+    // For a cheat rule: the steps of the cheat that break it, in order. Null for the others.
+    std::vector<std::size_t> (*find)(const std::vector<CodeStep>& steps, const CheatPlace& place) = nullptr;
 };
 
 // Every rule, in the order their warnings are listed.
 const std::vector<CodeRule>& codeRules();
 
-// The warnings of every rule over the cheat, rule by rule.
-std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps);
+// The rule of that name, or null.
+const CodeRule* findCodeRule(std::string_view name);
+
+// The warnings of every cheat rule over the cheat, rule by rule.
+std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps, const CheatPlace& place = {});
 
 } // namespace zam

@@ -14,47 +14,47 @@ function(expect_run name expected_status expected_output)
   endif()
 endfunction()
 
-file(WRITE "${WORK}/clean.inf" ";remark\r\n#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012345 03E7\r\n.end\r\n")
+file(WRITE "${WORK}/clean.inf" ";remark\r\n#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012344 03E7\r\n.end\r\n")
 expect_run(clean 0 "" --check "${WORK}/clean.inf")
 
 # Byte 0xE9 is "é" in Windows-1252; the report is UTF-8.
 string(ASCII 233 e_acute)
 file(WRITE "${WORK}/faults.inf"
-  "#Caf${e_acute}#SLUS-00002\r\n\"Lives/Energy\r\n80012345 0001\r\n\"Say \"hi\"\r\n90012345 0001\r\n")
+  "#Caf${e_acute}#SLUS-00002\r\n\"Lives/Energy\r\n80012344 0001\r\n\"Say \"hi\"\r\n90012345 0001\r\n")
 set(file "${WORK}/faults.inf")
 expect_run(text 1
-  "${file}:2: Café (SLUS-00002) \"Lives/Energy\": For path in description use \\ instead of / character.
-${file}:4: Café (SLUS-00002) \"Say \"hi\"\": Invalid game shark opcode in '900123450001'
-${file}:6: The file has no end line \".end\" after its last game.
+  "${file}:2: error: Café (SLUS-00002) \"Lives/Energy\": For path in description use \\ instead of / character.
+${file}:4: error: Café (SLUS-00002) \"Say \"hi\"\": Invalid game shark opcode in '900123450001'
+${file}:6: error: The file has no end line \".end\" after its last game.
 "
   --check "${file}")
 expect_run(json 1
   "[
-  {\"file\": \"${file}\", \"line\": 2, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Lives/Energy\", \"message\": \"For path in description use \\\\ instead of / character.\"},
-  {\"file\": \"${file}\", \"line\": 4, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Say \\\"hi\\\"\", \"message\": \"Invalid game shark opcode in '900123450001'\"},
-  {\"file\": \"${file}\", \"line\": 6, \"title\": \"\", \"id\": \"\", \"description\": \"\", \"message\": \"The file has no end line \\\".end\\\" after its last game.\"}
+  {\"file\": \"${file}\", \"line\": 2, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Lives/Energy\", \"message\": \"For path in description use \\\\ instead of / character.\", \"severity\": \"error\", \"rule\": \"\"},
+  {\"file\": \"${file}\", \"line\": 4, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Say \\\"hi\\\"\", \"message\": \"Invalid game shark opcode in '900123450001'\", \"severity\": \"error\", \"rule\": \"\"},
+  {\"file\": \"${file}\", \"line\": 6, \"title\": \"\", \"id\": \"\", \"description\": \"\", \"message\": \"The file has no end line \\\".end\\\" after its last game.\", \"severity\": \"error\", \"rule\": \"\"}
 ]
 "
   --json --check "${file}")
 expect_run(json-clean 0 "[]\n" --check "${WORK}/clean.inf" --json)
 
 # A last line without CR LF is read like any other line, and every problem is on a line of the file.
-file(WRITE "${WORK}/unfinished.inf" "#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012345 03E7")
+file(WRITE "${WORK}/unfinished.inf" "#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012344 03E7")
 set(file "${WORK}/unfinished.inf")
 expect_run(unfinished 1
-  "${file}:3: The last line has no CR LF; the editor adds it when it saves the file.
-${file}:3: The file has no end line \".end\" after its last game.
+  "${file}:3: error: The last line has no CR LF; the editor adds it when it saves the file.
+${file}:3: error: The file has no end line \".end\" after its last game.
 "
   --check "${file}")
 
 # What the window refuses once a cheat is shown: a comment that would be written as the end line,
 # and the cheats listed after a line that reads as the end line once its blank is trimmed.
 file(WRITE "${WORK}/hidden-end.inf"
-  "#Racer#SLUS-00001\r\n\"Lives\r\n. end\r\n80012345 0001\r\n.end \r\n\"Ammo\r\n80012345 0002\r\n.end\r\n")
+  "#Racer#SLUS-00001\r\n\"Lives\r\n. end\r\n80012344 0001\r\n.end \r\n\"Ammo\r\n80012344 0002\r\n.end\r\n")
 set(file "${WORK}/hidden-end.inf")
 expect_run(hidden-end 1
-  "${file}:2: Racer (SLUS-00001) \"Lives\": A comment cannot be just 'end': the line '.end' ends the database.
-${file}:6: Racer (SLUS-00001) \"Ammo\": This cheat cannot be selected: line 5 above it is read as the end line \".end\".
+  "${file}:2: error: Racer (SLUS-00001) \"Lives\": A comment cannot be just 'end': the line '.end' ends the database.
+${file}:6: error: Racer (SLUS-00001) \"Ammo\": This cheat cannot be selected: line 5 above it is read as the end line \".end\".
 "
   --check "${file}")
 expect_run(unreadable 2 "" --check "${WORK}/missing.inf")
@@ -70,7 +70,7 @@ endforeach()
 
 # A wrong use says what is wrong and how to call the program on the error output, prints nothing
 # else and exits with 2, without asking for a display (this test has none).
-set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] | --help | --version")
+set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --help | --version")
 function(expect_bad_use name expected_error)
   execute_process(COMMAND "${EDITOR}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
