@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -96,7 +97,7 @@ std::vector<CodeStep> readCheatCodes(std::string_view codes);
 
 // The same structure for steps read one line at a time (their code and line set, the rest as
 // readCodeLine leaves it), for a reader that cuts the lines itself.
-void linkCheatSteps(std::vector<CodeStep>& steps);
+void linkCheatSteps(std::span<CodeStep> steps);
 
 // A step with no structure yet, as linkCheatSteps takes it.
 CodeStep unlinkedStep(const CodeInstruction& code, std::size_t line);

@@ -5,6 +5,7 @@
 #include "codes/CodeReader.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,8 @@ struct CodeRule {
     std::string_view description;
     RuleLevel level = RuleLevel::Warning;
     RuleScope scope = RuleScope::Cheat;
-    // For a cheat rule: the steps of the cheat that break it, in order. Null for the others.
-    std::vector<std::size_t> (*find)(const std::vector<CodeStep>& steps, const CheatPlace& place) = nullptr;
+    // For a cheat rule: whether steps[index] of a cheat breaks it. Null for the others.
+    bool (*marks)(std::span<const CodeStep> steps, std::size_t index, const CheatPlace& place) = nullptr;
 };
 
 // Every rule, in the order their warnings are listed.
@@ -46,7 +47,26 @@ const std::vector<CodeRule>& codeRules();
 // The rule of that name, or null.
 const CodeRule* findCodeRule(std::string_view name);
 
-// The warnings of every cheat rule over the cheat, rule by rule.
-std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps, const CheatPlace& place = {});
+// A line that no cheat rule can mark, whatever lines stand around it: a write into the first 2 MB,
+// a word at an even address, a byte with no high byte, no wild card, no part of a two-line code,
+// and digits that cannot be an id's. Most lines of real lists are such, and the rules skip them.
+bool plainStep(const CodeStep& step);
+
+// Calls found(rule, step) for each cheat rule that marks a step, step by step and on each step rule
+// by rule; plain steps are skipped.
+template <class Found> void forEachCodeWarning(std::span<const CodeStep> steps, const CheatPlace& place, Found found)
+{
+    const std::vector<CodeRule>& rules = codeRules();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (plainStep(steps[i]))
+            continue;
+        for (const CodeRule& rule : rules)
+            if (rule.marks && rule.marks(steps, i, place))
+                found(rule, i);
+    }
+}
+
+// The warnings of every cheat rule over the cheat, in the order of forEachCodeWarning.
+std::vector<CodeWarning> codeWarnings(std::span<const CodeStep> steps, const CheatPlace& place = {});
 
 } // namespace zam

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace zam {
@@ -205,7 +206,6 @@ namespace {
             again_; // records to decode again and run through the entry checks; a byte each, quicker than bits
         std::vector<CodeStep> gameSteps_; // the code lines of every record of the game, on their file lines
         std::vector<std::string_view> gameExtensions_;
-        std::vector<CodeStep> cheatSteps_; // one record's, linked, for the code rules
 
         // The record being read.
         bool recordOpen_ = false;
@@ -478,18 +478,15 @@ namespace {
     {
         const GameHeader game = splitHeaderLine(gameHeader_);
         const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
+        // The steps are linked in place, each cheat's on its own, and the rules run over them there:
+        // the check meets every code line of the file, so it copies none.
         for (const Record& record : records_) {
-            if (record.codeBegin == record.codeEnd)
-                continue;
-            cheatSteps_.assign(gameSteps_.begin() + std::ptrdiff_t(record.codeBegin),
-                gameSteps_.begin() + std::ptrdiff_t(record.codeEnd));
-            linkCheatSteps(cheatSteps_);
-            for (const CodeWarning& warning : codeWarnings(cheatSteps_, place)) {
-                const CodeStep& step = cheatSteps_[warning.step];
-                const CodeRule& rule = *findCodeRule(warning.rule);
-                warn(rule, step.line, record.description,
-                    codeLineText(step.code) + ": " + std::string(rule.description), game.title, game.id);
-            }
+            const std::span<CodeStep> steps(gameSteps_.data() + record.codeBegin, gameSteps_.data() + record.codeEnd);
+            linkCheatSteps(steps);
+            forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
+                warn(rule, steps[i].line, record.description,
+                    codeLineText(steps[i].code) + ": " + std::string(rule.description), game.title, game.id);
+            });
         }
 
         // The same code lines under two descriptions; the same description is an error already.

@@ -71,15 +71,39 @@ TEST(CodeWarnings, EveryRuleIsNamedOnceAndTested)
     for (const zam::CodeRule& rule : zam::codeRules()) {
         EXPECT_TRUE(zam::findCodeRule(rule.name) == &rule) << rule.name;
         EXPECT_FALSE(rule.description.empty()) << rule.name;
-        EXPECT_EQ(rule.find != nullptr, rule.scope == zam::RuleScope::Cheat) << rule.name;
+        EXPECT_EQ(rule.marks != nullptr, rule.scope == zam::RuleScope::Cheat) << rule.name;
         // The rules over several cheats are the whole-file check's, and tested there.
-        if (rule.find)
+        if (rule.marks)
             names.insert(rule.name);
     }
     std::set<std::string_view> tested;
     for (const RuleCase& c : kRules)
         tested.insert(c.rule);
     EXPECT_EQ(tested, names);
+}
+
+// The rules skip plain lines unasked, so none of them may ever mark one: every line of this list, in
+// a cheat of its own and behind a conditional, at the edges of what each rule looks at.
+TEST(CodeWarnings, NoRuleMarksAPlainLine)
+{
+    int plain = 0;
+    for (const char* type : { "80", "30", "10", "11", "20", "21", "D0", "E0", "D4", "C0", "C2", "50", "1F", "00" })
+        for (const char* address : { "012344", "012345", "1FFFFE", "1FFFFF", "200000", "7FFFFE", "800000", "FFFFFE",
+                 "000000", "001234", "012340", "80012?" })
+            for (const char* value : { "0001", "00FF", "0100", "FFFF", "0000", "1234", "00??" }) {
+                const std::string line = std::string(type) + address + " " + value;
+                for (const std::string& cheat : { line, "D0012344 0001\r\n" + line, line + "\r\n80012344 0001" }) {
+                    const std::vector<zam::CodeStep> steps = zam::readCheatCodes(cheat);
+                    for (std::size_t i = 0; i < steps.size(); ++i) {
+                        if (!zam::plainStep(steps[i]))
+                            continue;
+                        ++plain;
+                        for (const zam::CodeRule& rule : zam::codeRules())
+                            EXPECT_FALSE(rule.marks && rule.marks(steps, i, kPlace)) << rule.name << " on " << cheat;
+                    }
+                }
+            }
+    EXPECT_GT(plain, 0);
 }
 
 TEST(CodeWarnings, WildCardsDecideNothing)
