@@ -261,6 +261,55 @@ TEST(DatabaseCheck, StrictListHasNoErrors)
         problems.begin(), problems.begin() + std::ptrdiff_t(std::min<std::size_t>(problems.size(), 20))));
 }
 
+// No false warning on real data: a code line of the strict list that is a plain write (80 or 30) into
+// the first 2 MB, a word at an even address or a byte with no high byte, in a cheat with no
+// conditional or repeater, gets no warning of the code rules.
+TEST(DatabaseCheck, StrictListWarnsOfNoPlainWrite)
+{
+    const std::string text = readShared("real-codelist-strict.inf");
+    if (text.empty())
+        GTEST_SKIP() << "real-codelist-strict.inf is not there";
+    std::set<std::size_t> warned;
+    for (const CheckProblem& p : checkDatabase(text))
+        if (p.kind == ProblemKind::CodeWarning)
+            warned.insert(p.line);
+
+    const auto plainWrite = [](std::string_view line) {
+        if (line.size() != 13 || line[8] != ' ' || line.find('?') != std::string_view::npos)
+            return false;
+        const unsigned long address = std::stoul(std::string(line.substr(2, 6)), nullptr, 16);
+        if (address >= 0x200000)
+            return false;
+        if (line.starts_with("80"))
+            return address % 2 == 0;
+        return line.starts_with("30") && line.substr(9, 2) == "00";
+    };
+    std::size_t plainLines = 0, lineNumber = 0;
+    std::vector<std::size_t> cheatLines; // the plain code lines of the cheat being read
+    bool plainCheat = true;
+    const auto endCheat = [&] {
+        for (const std::size_t line : cheatLines)
+            EXPECT_FALSE(plainCheat && warned.contains(line)) << "line " << line;
+        plainLines += plainCheat ? cheatLines.size() : 0;
+        cheatLines.clear();
+        plainCheat = true;
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = text.find("\r\n", pos);
+        const std::string_view line(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
+        pos = end == std::string::npos ? text.size() : end + 2;
+        ++lineNumber;
+        if (line.empty() || line.front() == '"' || line.front() == '#' || line == ".end")
+            endCheat();
+        else if (plainWrite(line))
+            cheatLines.push_back(lineNumber);
+        else if (line.front() != '.' && line.front() != ';')
+            plainCheat = false;
+    }
+    endCheat();
+    EXPECT_GT(plainLines, 50000u); // the test looked at the list, not at an empty selection
+}
+
 // The quick verdict may only ever send a record on to the entry checks: every record of the real
 // list, decoded and checked the slow way, must give exactly the entry problems that the check
 // reports.
