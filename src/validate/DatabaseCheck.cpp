@@ -622,9 +622,17 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
         break;
     }
     Checker(text, problems).run();
-    std::stable_sort(
-        problems.begin(), problems.end(), [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
-    return problems;
+    // Sorted by their lines and moved once: a list of real size has thousands of warnings, and a
+    // sort of the problems themselves would move each of them many times.
+    std::vector<std::pair<std::size_t, std::size_t>> order(problems.size()); // line, index
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        order[i] = { problems[i].line, i };
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CheckProblem> sorted;
+    sorted.reserve(problems.size());
+    for (const auto& [line, index] : order)
+        sorted.push_back(std::move(problems[index]));
+    return sorted;
 }
 
 std::string problemText(const CheckProblem& problem)
