@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the editor's window with the sample database, on a virtual X display
-# (Xvfb), so that it looks the same on every machine. Builds the editor when needed. Usage:
+# Makes docs/screenshot.png: the editor's window with the sample database and its first cheat shown,
+# on a virtual X display (Xvfb), so that it looks the same on every machine. Builds the editor when
+# needed. Usage:
 #   scripts/screenshot.sh [output.png]
 set -euo pipefail
 script=$(realpath "$0")
@@ -9,7 +10,7 @@ root=$PWD
 output=${1:-docs/screenshot.png}
 [[ $output = /* ]] || output=$root/$output
 
-screenshot_packages=(xvfb xauth x11-utils imagemagick fonts-dejavu-core)
+screenshot_packages=(xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core)
 
 install_missing_tools() {
     local missing=()
@@ -43,6 +44,11 @@ grab_window() {
     fi
     # Loading the database and listing its games happen after the window first shows.
     sleep 3
+    # From the find box to the first game and its first cheat, by keyboard as a user would, so that
+    # the picture shows a cheat's fields and what its codes do.
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 150 Tab Tab Down Tab Down
+    sleep 1
     # No time stamps in the file, so an unchanged window gives an unchanged picture.
     import -window "$window" -strip -define png:exclude-chunks=date,time "$output"
     kill "$editor"

@@ -1,5 +1,7 @@
 #include "codes/CodeWords.h"
 
+#include "codes/CodeWarnings.h"
+
 #include <initializer_list>
 #include <string_view>
 
@@ -134,6 +136,22 @@ std::string describeStep(const std::vector<CodeStep>& steps, std::size_t index)
         break;
     }
     return "not a code line: a code is 8 hex digits, a blank and 4 hex digits";
+}
+
+std::vector<CodeLineWords> describeCodes(std::string_view codes)
+{
+    const std::vector<CodeStep> steps = readCheatCodes(codes);
+    // The warnings come rule by rule, so each line gets its rules in their order.
+    std::vector<std::vector<std::string_view>> rules(steps.size());
+    for (const CodeWarning& warning : codeWarnings(steps))
+        rules[warning.step].push_back(warning.rule);
+    std::vector<CodeLineWords> lines;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        while (lines.size() < steps[i].line)
+            lines.push_back({ lines.size(), "blank: left out when the cheat is written", {} });
+        lines.push_back({ steps[i].line, describeStep(steps, i), std::move(rules[i]) });
+    }
+    return lines;
 }
 
 } // namespace zam

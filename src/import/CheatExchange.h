@@ -7,4 +7,5 @@
 #include "import/CheatExport.h"
 #include "import/CheatFileRead.h"
 #include "import/CheatImportPlan.h"
+#include "import/DuckStationCheatFile.h"
 #include "import/ExchangeText.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 namespace zam {
 
@@ -79,13 +80,17 @@ namespace {
         return std::string_view::npos;
     }
 
-    // The value of a `key = "value"` line, quotes removed.
+    // The value of a `key = value` line as RetroArch's config reader takes it: a quoted value runs
+    // to the next '"' (it has no escape, and what follows, a "# comment" say, is no part of it); an
+    // unquoted one ends at a "#".
     std::string_view libretroValue(std::string_view value)
     {
         value = trim(value);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        return value;
+        if (!value.empty() && value.front() == '"') {
+            value.remove_prefix(1);
+            return value.substr(0, value.find('"'));
+        }
+        return trim(value.substr(0, value.find('#')));
     }
 
     // The PS1 cores split a code string into tokens at blanks, "+" and ":" and take them two by two,
@@ -167,11 +172,16 @@ std::vector<SourceCheat> readLibretro(std::string_view text)
 {
     std::map<std::size_t, SourceCheat> byNumber;
     std::size_t count = 0;
+    // RetroArch keeps the first value of a key that the file gives twice. Keys are compared
+    // exactly, so "Cheat0_Desc" is some other key, which nobody reads.
+    std::set<std::string_view> seen;
     forEachLine(text, [&](std::string_view line, std::size_t number) {
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             return;
         const std::string_view key = trim(line.substr(0, equals));
+        if (!seen.insert(key).second)
+            return;
         const std::string_view value = libretroValue(line.substr(equals + 1));
         if (key == "cheats") {
             std::from_chars(value.data(), value.data() + value.size(), count);

@@ -14,6 +14,8 @@ struct SourceCheat {
     std::string name, comment;
     std::vector<std::string> codes; // the code lines, trimmed, as written
     std::size_t line = 0; // 1-based line of the cheat's name
+    std::vector<std::string> extensions; // "$" value and "?" range lines for the wild cards
+    std::string notCarried; // why the cheat has no form in the database, when it has none
 
     bool operator==(const SourceCheat&) const = default;
 };
@@ -35,8 +37,9 @@ struct SourceGame {
 std::vector<SourceGame> readDuckStation(std::string_view text);
 
 // `cheats = N` and `cheatN_desc`, `cheatN_code`, `cheatN_enable`; cheats in the order of their
-// numbers below N. A code string is address and value tokens split at blanks, "+" and ":", taken
-// in pairs. The file names no game.
+// numbers below N. Read as RetroArch reads it: a key given twice keeps its first value, a key in
+// other letter case is no key of these, and a quoted value ends at its next '"'. A code string is
+// address and value tokens split at blanks, "+" and ":", taken in pairs. The file names no game.
 std::vector<SourceCheat> readLibretro(std::string_view text);
 
 } // namespace zam

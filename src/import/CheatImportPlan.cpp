@@ -55,7 +55,7 @@ namespace {
             PlannedGame& game = plan_.games.emplace_back();
             game.title = title;
             game.id = serial;
-            const std::optional<std::string> title1252 = utf8ToWindows1252(title);
+            const std::optional<std::string> title1252 = entryText1252(title, EntryText::Title);
             const std::optional<std::string> id1252 = utf8ToWindows1252(serial);
             const std::optional<std::string> idProblem = id1252 ? idRefusal(*id1252) : std::string("not UTF-8 text");
             Descriptions* descriptions = nullptr;
@@ -120,6 +120,8 @@ namespace {
         void planCheat(PlannedCheat& cheat, const SourceCheat& source, const std::string& title, const std::string& id,
             Descriptions& descriptions)
         {
+            if (!source.notCarried.empty())
+                return skip(cheat, SkipReason::NotCarried, source.notCarried);
             EntryFields fields;
             fields.title = title;
             fields.id = id;
@@ -132,7 +134,7 @@ namespace {
                 codes += format::kCrLf;
             }
             fields.codes = std::move(codes);
-            const std::optional<std::string> description = utf8ToWindows1252(source.name);
+            const std::optional<std::string> description = entryText1252(source.name, EntryText::Description);
             if (!description)
                 return skip(cheat, SkipReason::NotWindows1252, source.name);
             const std::optional<std::string> comment = utf8ToWindows1252(source.comment);
@@ -141,6 +143,15 @@ namespace {
             fields.description = *description;
             std::replace(fields.description.begin(), fields.description.end(), '/', '\\');
             fields.comment = *comment;
+            std::string extensions;
+            for (const std::string& line : source.extensions) {
+                extensions += line;
+                extensions += format::kCrLf;
+            }
+            const std::optional<std::string> extensions1252 = utf8ToWindows1252(extensions);
+            if (!extensions1252)
+                return skip(cheat, SkipReason::NotWindows1252, extensions);
+            fields.extensions = *extensions1252;
 
             EntryValidation checked = validateEntry(fields);
             if (!checked.valid) {
@@ -181,6 +192,8 @@ std::string_view skipReasonText(SkipReason reason)
         return "character outside Windows-1252";
     case SkipReason::EntryCheck:
         return "refused by the entry checks";
+    case SkipReason::NotCarried:
+        return "not held by the database";
     }
     return {};
 }

@@ -25,8 +25,9 @@ enum class SkipReason {
     BadSerial, // the serial is not a valid game id
     NotWindows1252, // a character that Windows-1252 has no byte for
     EntryCheck, // any other rule of the entry checks
+    NotCarried, // what the file says has no form in the database (another kind of code, say)
 };
-inline constexpr std::size_t kSkipReasonCount = 6;
+inline constexpr std::size_t kSkipReasonCount = 7;
 
 // A few words for the reason, for the preview ("8+8 digit code").
 std::string_view skipReasonText(SkipReason reason);

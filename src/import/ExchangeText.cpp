@@ -79,6 +79,28 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
     return out;
 }
 
+std::optional<std::string> entryText1252(std::string_view utf8, EntryText field)
+{
+    std::optional<std::string> text = utf8ToWindows1252(utf8);
+    if (!text)
+        return text;
+    constexpr char kNoBreakSpace = '\xA0';
+    constexpr char kAcute = '\xB4';
+    std::string out;
+    out.reserve(text->size());
+    for (const char c : *text) {
+        if (c == '\t')
+            out += ' ';
+        else if (field == EntryText::Description && (c == '`' || c == kAcute))
+            out += '\'';
+        else if (field != EntryText::Title || c != '#')
+            out += c;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == kNoBreakSpace))
+        out.pop_back();
+    return out;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;

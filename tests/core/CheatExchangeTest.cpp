@@ -62,7 +62,7 @@ TEST(CheatExchangeTest, ReadsDuckStationGamesSerialsAndCheats)
     EXPECT_EQ(games[0].title, "Alpha (USA)");
     EXPECT_EQ(games[0].serials, (std::vector<std::string> { "SLUS-00001", "SLUS-00001GH" }));
     ASSERT_EQ(games[0].cheats.size(), 3u);
-    EXPECT_EQ(games[0].cheats[1], (SourceCheat { "Max Score", "Needs a restart", { "90012345 0000FFFF" }, 7 }));
+    EXPECT_EQ(games[0].cheats[1], (SourceCheat { "Max Score", "Needs a restart", { "90012345 0000FFFF" }, 7, {}, {} }));
     // A colon followed by a digit is part of the name.
     EXPECT_EQ(games[0].cheats[2].name, "Time 0:00");
     EXPECT_EQ(games[0].cheats[2].codes.size(), 2u);
@@ -208,6 +208,75 @@ TEST(CheatExchangeTest, LibretroCodeStringsInEveryForm)
     EXPECT_EQ(plan.games[0].cheats[3].entry.record,
         "\"Cheat 3\r\n801AC8C4 004E\r\n800A0000 0001\r\nD00A0002 0003\r\n800A0004 0005\r\n");
     EXPECT_EQ(plan.games[0].cheats.back().detail, "The game shark codes should be valid hex codes.");
+}
+
+// RetroArch's config reader: the first value of a key wins, a quoted value ends at its next '"',
+// and keys are compared exactly.
+TEST(CheatExchangeTest, LibretroFileReadAsRetroArchReadsIt)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { "cheats = 1\ncheat0_desc = \"First\"\ncheat0_desc = \"Second\"\n", { "First" } },
+        { "cheats = 1\ncheats = 2\ncheat0_desc = \"A\"\ncheat1_desc = \"B\"\n", { "A" } },
+        { "cheats = 2 # two of them\ncheat0_desc = \"A\"\ncheat1_desc = \"B\"\n", { "A", "B" } },
+        { "cheats = 1\ncheat0_desc = \"Lives\" # refills on death\n", { "Lives" } },
+        { "cheats = 1\ncheat0_desc = \"Say \"Hi\" Twice\"\n", { "Say" } },
+        { "cheats = 1\nCheat0_Desc = \"Mixed\"\ncheat0_desc = \"Lower\"\n", { "Lower" } },
+        { "cheats = 1\ncheat0_Desc = \"Mixed\"\n", { "" } },
+        { "Cheats = 1\ncheat0_desc = \"A\"\n", {} },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const SourceCheat& cheat : readLibretro(c.text))
+            names.push_back(cheat.name);
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+    const std::vector<SourceCheat> codes = readLibretro("cheats = 1\n"
+                                                        "cheat0_code = \"80012345 0003\" # 99 lives\n"
+                                                        "cheat0_code = \"80099999 0001\"\n");
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].codes, (std::vector<std::string> { "80012345 0003" }));
+}
+
+// Characters that the entry checks refuse only where a stand-in says the same.
+TEST(CheatExchangeTest, RefusedCharactersGetStandIns)
+{
+    struct Case {
+        EntryText field;
+        const char* utf8;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        { EntryText::Description, "Don`t Die", "Don't Die" },
+        { EntryText::Description, "Don\xC2\xB4t Die", "Don't Die" },
+        { EntryText::Description, "Max\tHP", "Max HP" },
+        { EntryText::Description, "Ammo #1\xC2\xA0", "Ammo #1" },
+        { EntryText::Description, "Caf\xC3\xA9\xC2\xA0 \xC2\xA0", "Caf\xE9" },
+        { EntryText::Description,
+            "A\xC2\xA0"
+            "B",
+            "A\xA0"
+            "B" },
+        { EntryText::Title, "Game #2\t(USA)\xC2\xA0", "Game 2 (USA)" },
+        { EntryText::Title, "Rock`n Roll", "Rock`n Roll" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entryText1252(c.utf8, c.field), std::optional<std::string>(c.bytes)) << c.utf8;
+    EXPECT_EQ(entryText1252("\xE3\x83\x90", EntryText::Title), std::nullopt);
+
+    // The record gets the stand-ins; the preview keeps the name as the file has it.
+    const ImportPlan plan = planDuckStationImport(
+        readDuckStation("; [ Hero #2 (USA) ]\n:SLUS-00001\n#Don\xC2\xB4t Die\t\n80012345 0003\n"), {});
+    ASSERT_EQ(plan.games.size(), 1u);
+    const PlannedCheat& cheat = plan.games[0].cheats[0];
+    EXPECT_EQ(plan.games[0].title, "Hero #2 (USA)");
+    EXPECT_EQ(cheat.name, "Don\xC2\xB4t Die");
+    EXPECT_EQ(cheat.fate, CheatFate::New);
+    EXPECT_EQ(cheat.entry.key, "Hero 2 (USA)#SLUS-00001");
+    EXPECT_EQ(cheat.entry.record, "\"Don't Die\r\n80012345 0003\r\n");
 }
 
 TEST(CheatExchangeTest, TextConversions)
@@ -371,4 +440,153 @@ TEST(CheatExchangeTest, RealDuckStationList)
     EXPECT_GT(plan.writable, 40000u);
     for (std::size_t reason = 1; reason < kSkipReasonCount; ++reason)
         std::cout << skipReasonText(SkipReason(reason)) << ": " << plan.skipped[reason] << "\n";
+}
+
+namespace {
+
+// A file of DuckStation's cheat database, one per disc id.
+const char* const kDatabaseFile = "# Crash Team Racing (USA)\n"
+                                  "; second remark\n"
+                                  "\n"
+                                  "[Infinite Wumpa Fruit]\n"
+                                  "Type = Gameshark\n"
+                                  "Activation = EndFrame\n"
+                                  "Author = Someone\n"
+                                  "Description = Keeps ten fruit\n"
+                                  "80012345 000A\n"
+                                  "\n"
+                                  "[Characters\\Select Character]\n"
+                                  "Type = Gameshark\n"
+                                  "Option = Crash:0\n"
+                                  "Option = Cortex: Evil:1\n"
+                                  "Option = Tiny:0x0C\n"
+                                  "; a remark inside a section\n"
+                                  "8009C6E4 00??\n"
+                                  "[Speed]\n"
+                                  "Type = Gameshark\n"
+                                  "OptionRange = 1:200\n"
+                                  "800A0000 00??\n"
+                                  "[Both Players]\n"
+                                  "Type = Gameshark\n"
+                                  "Option = Low:1\n"
+                                  "Option = High:255\n"
+                                  "800B0000 00??\n"
+                                  "800B0002 00??\n"
+                                  "[Too Big]\n"
+                                  "Type = Gameshark\n"
+                                  "Option = Max:300\n"
+                                  "800C0000 00??\n"
+                                  "[Range On Two Lines]\n"
+                                  "Type = Gameshark\n"
+                                  "OptionRange = 0:9\n"
+                                  "800D0000 000?\n"
+                                  "800D0002 000?\n"
+                                  "[No Wild Card]\n"
+                                  "Type = Gameshark\n"
+                                  "Option = One:1\n"
+                                  "800E0000 0001\n"
+                                  "[Patch It]\n"
+                                  "Type = Patch\n"
+                                  "patch=1,EE,00100000,word,00000000\n";
+
+// What DuckStation saves for a game: the PCSXR form.
+const char* const kSavedFile = "[*Infinite Health]\r\n"
+                               "Type = Gameshark\r\n"
+                               "Enabled = 1\r\n"
+                               "80011111 00FF\r\n"
+                               "\r\n"
+                               "[Weapons/Sword]\r\n"
+                               "Type = Gameshark\r\n"
+                               "Enabled = 0\r\n"
+                               "80022222 0001\r\n"
+                               "80022224 0002\r\n";
+
+} // namespace
+
+TEST(CheatExchangeTest, DuckStationGameFilesAreKnownByContentAndName)
+{
+    EXPECT_TRUE(isDuckStationGameFile(kDatabaseFile));
+    EXPECT_TRUE(isDuckStationGameFile(kSavedFile));
+    EXPECT_FALSE(isDuckStationGameFile("cheats = 1\ncheat0_desc = \"[Hi]\"\ncheat0_code = \"80000000 0001\"\n"));
+    EXPECT_FALSE(isDuckStationGameFile("cheats = 0\n[Stray]\n"));
+    EXPECT_FALSE(isDuckStationGameFile(kDuckStation));
+
+    struct Case {
+        const char* name;
+        const char* id;
+    };
+    const Case cases[] = {
+        { "SLUS-01193.cht", "SLUS-01193" },
+        { "slus-01193_0123456789abcdef.cht", "SLUS-01193" },
+        { "/cheats/SCES-00344_0123456789ABCDEF.CHT", "SCES-00344" },
+        { "SLKA-25001.cht", "SLKA-25001" },
+        { "SLUS-01193_0123.cht", "" },
+        { "SLUS-01193 (1).cht", "" },
+        { "My Cheats.cht", "" },
+        { "-01193.cht", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(discIdFromFileName(c.name), c.id) << c.name;
+}
+
+TEST(CheatExchangeTest, ReadsDuckStationDatabaseFiles)
+{
+    const SourceGame game = readDuckStationGameFile(kDatabaseFile, "SLUS-01193_0123456789ABCDEF.cht");
+    EXPECT_EQ(game.title, "Crash Team Racing (USA)");
+    EXPECT_EQ(game.serials, (std::vector<std::string> { "SLUS-01193" }));
+    ASSERT_EQ(game.cheats.size(), 8u);
+    EXPECT_EQ(game.cheats[0].comment, "Keeps ten fruit");
+    EXPECT_EQ(game.cheats[0].codes, (std::vector<std::string> { "80012345 000A" }));
+    EXPECT_EQ(game.cheats[0].line, 4u);
+    EXPECT_EQ(game.cheats[1].name, "Characters\\Select Character");
+    EXPECT_EQ(game.cheats[1].codes, (std::vector<std::string> { "8009C6E4 00??" }));
+    EXPECT_EQ(game.cheats[1].extensions, (std::vector<std::string> { "$00 Crash", "$01 Cortex: Evil", "$0C Tiny" }));
+    EXPECT_EQ(game.cheats[2].extensions, (std::vector<std::string> { "?01-C8" }));
+    // Every line with wild cards takes the whole value.
+    EXPECT_EQ(game.cheats[3].extensions, (std::vector<std::string> { "$0101 Low", "$FFFF High" }));
+    EXPECT_EQ(game.cheats[5].notCarried, "OptionRange = 0:9");
+    EXPECT_EQ(game.cheats[7].notCarried, "Type = Patch");
+
+    const ImportPlan plan = planDuckStationImport({ game }, {});
+    ASSERT_EQ(plan.games.size(), 1u);
+    const std::vector<PlannedCheat>& cheats = plan.games[0].cheats;
+    EXPECT_EQ(cheats[0].entry.key, "Crash Team Racing (USA)#SLUS-01193");
+    EXPECT_EQ(cheats[0].entry.record, "\"Infinite Wumpa Fruit\r\n.Keeps ten fruit\r\n80012345 000A\r\n");
+    EXPECT_EQ(cheats[1].entry.record,
+        "\"Characters\\Select Character\r\n8009C6E4 00??\r\n$00 Crash\r\n$01 Cortex: Evil\r\n$0C Tiny\r\n");
+    EXPECT_EQ(cheats[2].entry.record, "\"Speed\r\n800A0000 00??\r\n?01-C8\r\n");
+    EXPECT_EQ(
+        cheats[3].entry.record, "\"Both Players\r\n800B0000 00??\r\n800B0002 00??\r\n$0101 Low\r\n$FFFF High\r\n");
+    // A value too wide for its wild cards, or values without wild cards, are what the entry checks refuse.
+    EXPECT_EQ(cheats[4].reason, SkipReason::EntryCheck);
+    EXPECT_EQ(cheats[4].detail,
+        "The code extension '$12C Max' does not match with the number of wild cards in the Game Shark code.");
+    EXPECT_EQ(cheats[5].reason, SkipReason::NotCarried);
+    EXPECT_EQ(cheats[6].detail,
+        "The code extension '$1 One' does not match with the number of wild cards in the Game Shark code.");
+    EXPECT_EQ(cheats[7].reason, SkipReason::NotCarried);
+    EXPECT_EQ(cheats[7].detail, "Type = Patch");
+    EXPECT_EQ(plan.writable, 4u);
+
+    // The title after the id, a file without a title and an id the entry checks refuse.
+    EXPECT_EQ(
+        readDuckStationGameFile("; SLUS-01193 - Crash Team Racing (USA)\n[A]\n80000000 0001\n", "SLUS-01193.cht").title,
+        "Crash Team Racing (USA)");
+    EXPECT_EQ(readDuckStationGameFile("[A]\n# not a title\n80000000 0001\n", "SLUS-01193.cht").title, "");
+    const ImportPlan korean
+        = planDuckStationImport({ readDuckStationGameFile("# Game\n[A]\n80000000 0001\n", "SLKA-25001.cht") }, {});
+    EXPECT_EQ(korean.games[0].cheats[0].reason, SkipReason::BadSerial);
+}
+
+TEST(CheatExchangeTest, ReadsWhatDuckStationSavesForAGame)
+{
+    const SourceGame game = readDuckStationGameFile(kSavedFile, "My Cheats.cht");
+    EXPECT_TRUE(game.serials.empty());
+    EXPECT_EQ(game.title, "");
+    const ImportPlan plan = planLibretroImport("Alpha", "SLUS-00001", game.cheats, {});
+    const std::vector<PlannedCheat>& cheats = plan.games[0].cheats;
+    ASSERT_EQ(cheats.size(), 2u);
+    EXPECT_EQ(cheats[0].name, "Infinite Health");
+    EXPECT_EQ(cheats[0].entry.record, "\"Infinite Health\r\n80011111 00FF\r\n");
+    EXPECT_EQ(cheats[1].entry.record, "\"Weapons\\Sword\r\n80022222 0001\r\n80022224 0002\r\n");
 }

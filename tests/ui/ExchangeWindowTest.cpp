@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -69,6 +71,63 @@ ModalWatch::Answer acceptPreview(std::function<void(QTreeWidget*)> check)
     };
 }
 
+// A file of DuckStation's cheat database for SLUS-00001, which names no title.
+const QByteArray kGameFile = QByteArrayLiteral("[Weapons\\Pick Weapon]\n"
+                                               "Type = Gameshark\n"
+                                               "Activation = EndFrame\n"
+                                               "Description = Switch areas to see it\n"
+                                               "Option = Sword:1\n"
+                                               "Option = Bow:2\n"
+                                               "80022222 00??\n"
+                                               "[Max Health]\n"
+                                               "Type = Gameshark\n"
+                                               "80000002 0002\n");
+
+// The records that the cheats of kGameFile become.
+const QByteArray kGameFileRecords = QByteArrayLiteral("\"Weapons\\Pick Weapon\r\n"
+                                                      ".Switch areas to see it\r\n"
+                                                      "80022222 00??\r\n"
+                                                      "$01 Sword\r\n"
+                                                      "$02 Bow\r\n"
+                                                      "\"Max Health\r\n"
+                                                      "80000002 0002\r\n");
+
+// What the title question showed; it is answered with Enter, after `typed` when that is not empty.
+struct TitleAsked {
+    QString title, label, proposed;
+};
+ModalWatch::Answer answerTitle(std::shared_ptr<TitleAsked> asked, const QString& typed = {})
+{
+    return [asked, typed](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        QVERIFY(box);
+        asked->title = box->windowTitle();
+        asked->label = box->labelText();
+        asked->proposed = box->textValue();
+        auto* edit = box->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        if (!typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+// Types the name into the file dialog's focused name box and presses Enter, as a user does.
+ModalWatch::Answer typeFileName(const QString& name)
+{
+    return [name](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* box = child<QLineEdit>(dialog, "fileNameEdit");
+        QApplication::setActiveWindow(dialog);
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box, name);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+}
+
 } // namespace
 
 class ExchangeWindowTest : public QObject {
@@ -79,6 +138,9 @@ private slots:
     void importsADuckStationList();
     void cancelledPreviewWritesNothing();
     void libretroFileNeedsASelectedGame();
+    void importsADuckStationGameFile();
+    void importsAFolderOfGameFiles();
+    void savedGameFileGoesToTheSelectedGame();
     void exportsAGameAndReadsItBackIntoAnother();
     void exportsEveryListedGameAndNamesTheSkipped();
 };
@@ -94,10 +156,11 @@ void ExchangeWindowTest::menuItemsComeAboveExit()
     QVERIFY(first >= 1);
     QVERIFY(items[first - 1]->isSeparator());
     QCOMPARE(names.mid(first),
-        (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileExport"),
-            QStringLiteral("mnuFileSep2"), QStringLiteral("mnuFileExit") }));
+        (QStringList { QStringLiteral("mnuFileImportCheats"), QStringLiteral("mnuFileImportFolder"),
+            QStringLiteral("mnuFileExport"), QStringLiteral("mnuFileSep2"), QStringLiteral("mnuFileExit") }));
     QCOMPARE(items[first]->text(), QStringLiteral("Import &Cheats..."));
-    QCOMPARE(items[first + 1]->text(), QStringLiteral("Export &Game..."));
+    QCOMPARE(items[first + 1]->text(), QStringLiteral("Import Cheat &Folder..."));
+    QCOMPARE(items[first + 2]->text(), QStringLiteral("Export &Game..."));
 }
 
 void ExchangeWindowTest::importsADuckStationList()
@@ -178,6 +241,91 @@ void ExchangeWindowTest::libretroFileNeedsASelectedGame()
     QTRY_COMPARE(watch.seen().size(), std::size_t(2));
     QCOMPARE(watch.seen()[1].text, QStringLiteral("Select the game that receives the cheats first."));
     QCOMPARE(flatText(e), kDatabase);
+}
+
+// The game comes from the file's name; the title it lacks is asked, with the database's own title
+// for that id proposed, so that the cheats join the game already there.
+void ExchangeWindowTest::importsADuckStationGameFile()
+{
+    Editor e(kDatabase);
+    QVERIFY(writeFile(e.dir.filePath(QStringLiteral("SLUS-00001_0123456789ABCDEF.cht")), kGameFile));
+    auto asked = std::make_shared<TitleAsked>();
+    ModalWatch watch({ typeFileName(QStringLiteral("SLUS-00001_0123456789ABCDEF.cht")), answerTitle(asked),
+        acceptPreview([](QTreeWidget* tree) {
+            QCOMPARE(tree->topLevelItemCount(), 1);
+            QCOMPARE(rowTexts(tree->topLevelItem(0)),
+                (QStringList { QStringLiteral("Quest Game (SLUS-00001)"), QStringLiteral("In the database") }));
+            QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Weapons\\Pick Weapon"));
+        }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(4));
+    QCOMPARE(watch.seen()[1].className, QStringLiteral("QInputDialog"));
+    QCOMPARE(asked->title, QStringLiteral("Import Cheats"));
+    QVERIFY2(asked->label.contains(QStringLiteral("SLUS-00001")), qPrintable(asked->label));
+    QCOMPARE(asked->proposed, QStringLiteral("Quest Game"));
+    QCOMPARE(watch.seen()[3].text, QStringLiteral("2 cheats imported."));
+    QVERIFY(flatText(e).startsWith(QByteArrayLiteral(";Remark above every game\r\n#Quest Game#SLUS-00001\r\n")
+        + kGameFileRecords + QByteArrayLiteral("\"Infinite Health\r\n80000001 0001\r\n&Levels\r\n")));
+}
+
+// Every .cht file of the folder whose name gives its game, in one preview and one undo step; the
+// others are named.
+void ExchangeWindowTest::importsAFolderOfGameFiles()
+{
+    Editor e(kDatabase);
+    const QString folder = e.dir.filePath(QStringLiteral("cheats"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + QStringLiteral("/SLUS-00001.cht"), kGameFile));
+    QVERIFY(writeFile(folder + QStringLiteral("/SLES-00009_0123456789ABCDEF.CHT"),
+        QByteArrayLiteral("# Caf\xC3\xA9 Racer (Europe)\n[Go Fast]\nType = Gameshark\n80033333 0003\n")));
+    QVERIFY(writeFile(folder + QStringLiteral("/codes.cht"),
+        QByteArrayLiteral("cheats = 1\ncheat0_desc = \"Go\"\ncheat0_code = \"80000001 0001\"\n")));
+    QVERIFY(writeFile(folder + QStringLiteral("/notes.txt"), QByteArrayLiteral("[Not a cheat file]\n")));
+
+    auto asked = std::make_shared<TitleAsked>();
+    ModalWatch watch({ ModalWatch::file(folder), answerTitle(asked, QStringLiteral("Quest Game (USA)")),
+        ModalWatch::button(QMessageBox::Ok), acceptPreview([](QTreeWidget* tree) {
+            QCOMPARE(tree->topLevelItemCount(), 2);
+            QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
+            QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Quest Game (USA) (SLUS-00001)"));
+        }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportFolder");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(5));
+    QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheat Folder"));
+    QCOMPARE(watch.seen()[2].text,
+        QStringLiteral("1 file of the folder left out:\r\ncodes.cht: a libretro file names no game"));
+    QCOMPARE(watch.seen()[4].text, QStringLiteral("3 cheats imported."));
+    const QByteArray expected = QByteArrayLiteral(";Remark above every game\r\n"
+                                                  "#Caf\xE9 Racer (Europe)#SLES-00009\r\n"
+                                                  "\"Go Fast\r\n"
+                                                  "80033333 0003\r\n"
+                                                  "#Quest Game (USA)#SLUS-00001\r\n")
+        + kGameFileRecords + kDatabase.mid(kDatabase.indexOf("#Quest Game#"));
+    QCOMPARE(flatText(e), expected);
+    triggerAction(e.window.get(), "mnuEditUndo");
+    QCOMPARE(flatText(e), kDatabase);
+}
+
+// What DuckStation saves for a game, under a name that is no disc id, names no game either.
+void ExchangeWindowTest::savedGameFileGoesToTheSelectedGame()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("mine.cht"));
+    QVERIFY(writeFile(file, QByteArrayLiteral("[*Go Fast]\nType = Gameshark\nEnabled = 1\n80033333 0003\n")));
+    const List games = e.list("lstGames");
+    games.setCurrentRow(games.find(QStringLiteral("Empty Game")));
+    ModalWatch watch({ ModalWatch::file(file), acceptPreview([](QTreeWidget* tree) {
+                          QCOMPARE(tree->topLevelItemCount(), 1);
+                          QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Empty Game (SLPS-00003)"));
+                          QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+                      }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QVERIFY(
+        flatText(e).endsWith(QByteArrayLiteral("#Empty Game#SLPS-00003\r\n\"Go Fast\r\n80033333 0003\r\n.end\r\n")));
 }
 
 void ExchangeWindowTest::exportsAGameAndReadsItBackIntoAnother()

@@ -217,6 +217,7 @@ void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder_data()
     row("mnuFileSaveAs", "Save Cheat Database", "other.inf");
     row("mnuFileImport", "Import Codes from Web Page", "");
     row("mnuFileImportCheats", "Import Cheats", "");
+    row("mnuFileImportFolder", "Import Cheat Folder", "");
     row("mnuFileExport", "Export Game", "");
 }
 

@@ -536,17 +536,18 @@ private slots:
         e.list("lstCheats").setCurrentRow(1); // "Select Kart": codes with a wild card
         e.get<QWidget>("txtFind")->setFocus(Qt::TabFocusReason);
         QStringList walked;
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 15; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             walked << QApplication::focusWidget()->objectName();
         }
-        // The locked title and id boxes and the joker options are skipped; of the region options
-        // only the checked one is a stop.
-        const QStringList expected = { QStringLiteral("btnFind"), QStringLiteral("lstGames"),
-            QStringLiteral("lstCheats"), QStringLiteral("btnAdd"), QStringLiteral("btnUpdate"),
-            QStringLiteral("btnRemove"), QStringLiteral("txtDescription"), QStringLiteral("txtCodes"),
-            QStringLiteral("chkExtensions"), QStringLiteral("txtExtensions"), QStringLiteral("chkJoker"),
-            QStringLiteral("txtComments"), QStringLiteral("opGameList3"), QStringLiteral("txtFind") };
+        // The locked title and id boxes, the joker options and the fix button (no line of this cheat
+        // can be fixed) are skipped; of the region options only the checked one is a stop.
+        const QStringList expected
+            = { QStringLiteral("btnFind"), QStringLiteral("lstGames"), QStringLiteral("lstCheats"),
+                  QStringLiteral("btnAdd"), QStringLiteral("btnUpdate"), QStringLiteral("btnRemove"),
+                  QStringLiteral("txtDescription"), QStringLiteral("txtCodes"), QStringLiteral("chkExtensions"),
+                  QStringLiteral("txtExtensions"), QStringLiteral("txtCodeMeaning"), QStringLiteral("chkJoker"),
+                  QStringLiteral("txtComments"), QStringLiteral("opGameList3"), QStringLiteral("txtFind") };
         QCOMPARE(walked, expected);
     }
 
@@ -561,6 +562,7 @@ private slots:
             { "lblDescription", "txtDescription" },
             { "lblCodes", "txtCodes" },
             { "lblExtensions", "txtExtensions" },
+            { "lblCodeMeaning", "txtCodeMeaning" },
             { "lblComments", "txtComments" },
         };
         for (const auto& [label, field] : buddies)
@@ -595,7 +597,7 @@ private slots:
             QVERIFY2(!letters.contains(letter), qPrintable(letters.value(letter) + QStringLiteral(" / ") + caption));
             letters.insert(letter, caption);
         }
-        QCOMPARE(letters.size(), 7); // File, Edit, Help, Find, Add, Update, Remove
+        QCOMPARE(letters.size(), 8); // File, Edit, Help, Find, Add, Update, Remove, Split into Bytes
     }
 
     // A list without a current row shows no item frame, and a code box only a thin cursor, when

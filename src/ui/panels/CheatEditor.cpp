@@ -4,9 +4,12 @@
 
 #include "browse/CheatList.h"
 #include "browse/DescriptionClash.h"
+#include "codes/CodeFixes.h"
+#include "codes/CodeWarnings.h"
 #include "dialogs/MessageBoxes.h"
 #include "edit/CheatRecord.h"
 #include "models/CheatListModel.h"
+#include "panels/CodeMeaningPanel.h"
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "validate/ValidateEntry.h"
@@ -37,6 +40,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace zam::ui {
@@ -68,6 +72,13 @@ namespace {
         return box->style()
             ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, box->sizeHint().height()), box)
             .width();
+    }
+
+    // "1 warning", "2 warnings".
+    QString counted(std::size_t count, const char* thing)
+    {
+        return QString::number(count) + QLatin1Char(' ') + QLatin1String(thing)
+            + (count == 1 ? QString() : QStringLiteral("s"));
     }
 
     QString cheatExistsText(const std::string& description)
@@ -116,7 +127,7 @@ CheatEditor::CheatEditor(zam::Document& document, StatusLine& status, MessageBox
 std::vector<QWidget*> CheatEditor::tabOrder() const
 {
     return { lstCheats, btnAdd, btnUpdate, btnRemove, txtGameName, txtID, txtDescription, txtCodes, chkExtensions,
-        txtExtensions, chkJoker, optJoker[0], optJoker[1], txtComments };
+        txtExtensions, m_meaning->fixButton(), m_meaning->text(), chkJoker, optJoker[0], optJoker[1], txtComments };
 }
 
 void CheatEditor::buildCheatList()
@@ -184,6 +195,7 @@ void CheatEditor::buildCheatFields()
     txtCodes = makeCodeBox("txtCodes");
     txtExtensions = makeCodeBox("txtExtensions");
     txtExtensions->setToolTip(QStringLiteral("Use: ?000-000 for Range or $000 description"));
+    m_meaning = new CodeMeaningPanel;
     chkExtensions = new QCheckBox(QStringLiteral("Only"));
     chkExtensions->setObjectName(QStringLiteral("chkExtensions"));
     chkExtensions->setAccessibleName(QStringLiteral("Only code extensions"));
@@ -224,22 +236,28 @@ void CheatEditor::buildCheatFields()
     grid->addWidget(chkExtensions, 3, 3, Qt::AlignRight);
     grid->addWidget(txtCodes, 4, 0, 1, 2);
     grid->addWidget(txtExtensions, 4, 2, 1, 2);
+    grid->addWidget(m_meaning, 5, 0, 1, 4);
     auto* jokerRow = new QHBoxLayout;
     jokerRow->addWidget(chkJoker);
     jokerRow->addWidget(optJoker[0]);
     jokerRow->addWidget(optJoker[1]);
     jokerRow->addStretch();
-    grid->addLayout(jokerRow, 5, 0, 1, 4);
+    grid->addLayout(jokerRow, 6, 0, 1, 4);
     grid->addWidget(
-        makeFieldLabel("lblComments", QStringLiteral("Comments:"), txtComments, QStringLiteral("Comments")), 6, 0);
-    grid->addWidget(txtComments, 6, 1, 1, 3);
+        makeFieldLabel("lblComments", QStringLiteral("Comments:"), txtComments, QStringLiteral("Comments")), 7, 0);
+    grid->addWidget(txtComments, 7, 1, 1, 3);
     grid->setRowStretch(4, 1);
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
 
     connect(chkExtensions, &QCheckBox::toggled, this, &CheatEditor::chkExtensions_Click);
     connect(chkJoker, &QCheckBox::toggled, this, &CheatEditor::chkJoker_Click);
     connect(txtCodes, &QPlainTextEdit::textChanged, this, &CheatEditor::txtCodes_Change);
+    connect(txtCodes, &QPlainTextEdit::textChanged, this, &CheatEditor::showCodeMeaning);
+    for (QAbstractButton* kind : std::initializer_list<QAbstractButton*> { chkExtensions, chkJoker, optJoker[0] })
+        connect(kind, &QAbstractButton::toggled, this, &CheatEditor::showCodeMeaning);
+    connect(m_meaning, &CodeMeaningPanel::fixRequested, this, &CheatEditor::btnFixCode_Click);
     connect(txtID, &QLineEdit::textChanged, this, &CheatEditor::txtID_Change);
 }
 
@@ -456,6 +474,7 @@ void CheatEditor::ClearCheatFields(bool enable)
     btnAdd->setText(QStringLiteral("&Add"));
     setColour(btnAdd, QPalette::Button, lockedColour());
     btnRemove->setEnabled(true);
+    showCodeMeaning();
     m_status.showCredits();
 }
 
@@ -493,6 +512,7 @@ void CheatEditor::ShowCheat(const std::string& key, const std::string& descripti
     setLineBoxBytes(txtComments, cheat.comment);
     setCodeBoxBytes(txtExtensions, cheat.extensions);
     setCodeBoxBytes(txtCodes, cheat.codes);
+    showCodeMeaning();
     m_status.showCredits();
 }
 
@@ -538,6 +558,18 @@ void CheatEditor::txtCodes_Change()
         setEditable(txtExtensions, txtCodes->isEnabled());
     else
         setEditable(txtExtensions, false);
+}
+
+// The panel reads the fields of a cheat that is shown or being added; without one it stays empty.
+void CheatEditor::showCodeMeaning()
+{
+    if (!txtDescription->isEnabled()) {
+        m_meaning->clear();
+        return;
+    }
+    m_meaning->showCodes(
+        zam::recordKindFor(chkJoker->isChecked(), optJoker[0]->isChecked(), chkExtensions->isChecked()),
+        codeBoxBytes(txtCodes), txtCodes->isEnabled());
 }
 
 void CheatEditor::txtID_Change()
@@ -665,6 +697,7 @@ void CheatEditor::startAdding()
         btnAdd, QPalette::Button, readableAgainst(QColor(0, 255, 0), btnAdd->palette().color(QPalette::ButtonText)));
     btnRemove->setEnabled(false);
     ShowGameFields(m_gameKey());
+    showCodeMeaning();
     txtGameName->setFocus(Qt::OtherFocusReason);
     m_status.setText(QStringLiteral("Adding new cheat"));
 }
@@ -683,22 +716,71 @@ void CheatEditor::btnAdd_Click()
         return;
     emit addRequested(entry);
     RefreshCheatList();
+    showWrittenWarnings(QStringLiteral("Added"), fields.codes, entry.description);
 }
 
 void CheatEditor::btnUpdate_Click()
 {
+    const std::string codes = codeBoxBytes(txtCodes);
+    if (const auto entry = updateShownCheat(codes, false))
+        showWrittenWarnings(QStringLiteral("Updated"), codes, entry->description);
+}
+
+std::optional<zam::ComposedEntry> CheatEditor::updateShownCheat(const std::string& codes, bool fix)
+{
     const int row = currentRow(lstCheats);
     const std::string key = m_gameKey();
     if (key.empty() || row < 0)
-        return;
-    const zam::EntryFields fields = readEntry();
+        return std::nullopt;
+    zam::EntryFields fields = readEntry();
+    fields.codes = codes;
     if (!ValidateEntry(fields))
-        return;
+        return std::nullopt;
     const zam::ComposedEntry entry = zam::composeEntry(fields);
-    if (descriptionTaken(m_cheats->description(row), entry.description))
-        return;
-    emit updateRequested(key, m_cheats->description(row), entry);
+    const std::string oldDescription = m_cheats->description(row);
+    if (descriptionTaken(oldDescription, entry.description))
+        return std::nullopt;
+    if (fix)
+        emit fixRequested(key, oldDescription, entry);
+    else
+        emit updateRequested(key, oldDescription, entry);
     RefreshCheatList();
+    return entry;
+}
+
+// Splits the odd 16-bit writes of the code box. A shown cheat is written at once, as its own undo
+// step, with the other fields as they stand (as Update would); while adding, only the box changes.
+void CheatEditor::btnFixCode_Click()
+{
+    const std::string codes = codeBoxBytes(txtCodes);
+    const std::vector<zam::CodeFix> fixes = zam::codeFixes(zam::readCheatCodes(codes));
+    if (fixes.empty() || !txtCodes->isEnabled())
+        return;
+    const std::string fixedCodes = zam::applyCodeFixes(codes, fixes);
+    if (m_adding) {
+        setCodeBoxBytes(txtCodes, fixedCodes);
+        return;
+    }
+    const auto entry = updateShownCheat(fixedCodes, true);
+    if (!entry)
+        return;
+    // The fixed cheat stays in view, so that its new lines can be read at once.
+    selectCheat(entry->description, true);
+    m_status.setText(QStringLiteral("Split ") + counted(fixes.size(), "odd 16-bit write") + QStringLiteral(" of '")
+        + shownText(entry->description) + QStringLiteral("' into byte writes"));
+}
+
+void CheatEditor::showWrittenWarnings(const QString& verb, const std::string& codes, const std::string& description)
+{
+    const std::vector<zam::CodeStep> steps = zam::readCheatCodes(zam::formatCodes(codes));
+    const std::vector<zam::CodeWarning> warnings = zam::codeWarnings(steps);
+    if (warnings.empty())
+        return;
+    QStringList where;
+    for (const zam::CodeWarning& warning : warnings)
+        where << fromBytes(warning.rule) + QStringLiteral(" on line ") + QString::number(steps[warning.step].line + 1);
+    m_status.setText(verb + QStringLiteral(" '") + shownText(description) + QStringLiteral("': ")
+        + counted(warnings.size(), "warning") + QStringLiteral(": ") + where.join(QStringLiteral(", ")));
 }
 
 void CheatEditor::btnRemove_Click()

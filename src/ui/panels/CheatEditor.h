@@ -3,11 +3,13 @@
 // browser. It reads and checks the fields; the window writes what it asks for into the document.
 #pragma once
 
+#include "edit/CheatRecord.h"
 #include "edit/Document.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct EntryFields;
 namespace zam::ui {
 
 class CheatListModel;
+class CodeMeaningPanel;
 class MessageBoxes;
 class StatusLine;
 
@@ -66,6 +69,8 @@ signals:
     void addRequested(const zam::ComposedEntry& entry);
     // Update: the cheat of `oldDescription` of game `key` becomes `entry`.
     void updateRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
+    // The fix of the code meaning panel, written as Update writes: its own undo step.
+    void fixRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     // Remove, answered with Yes; `status` starts the status text while it runs.
     void removeRequested(const std::string& key, const std::string& description, const QString& status);
 
@@ -94,6 +99,13 @@ private:
     void chkJoker_Click();
     void txtCodes_Change();
     void txtID_Change();
+    void showCodeMeaning();
+    void btnFixCode_Click();
+    // After Add or Update: the warnings of the codes written, in the status line.
+    void showWrittenWarnings(const QString& verb, const std::string& codes, const std::string& description);
+    // Update's checks and write of the shown cheat with these codes, as the fix (`fix`) or Update;
+    // the record written, or nothing when no cheat is shown or a check refused it (and said so).
+    std::optional<zam::ComposedEntry> updateShownCheat(const std::string& codes, bool fix);
     void setJokerOptions(bool checked0, bool checked1);
 
     zam::EntryFields readEntry() const;
@@ -129,6 +141,7 @@ private:
     QLineEdit* txtComments = nullptr;
     QPlainTextEdit* txtCodes = nullptr;
     QPlainTextEdit* txtExtensions = nullptr;
+    CodeMeaningPanel* m_meaning = nullptr;
     QCheckBox* chkExtensions = nullptr;
     QCheckBox* chkJoker = nullptr;
     QRadioButton* optJoker[2] = {};

@@ -24,6 +24,9 @@ QString editStepName(EditKind kind, const QString& subject)
     case EditKind::Import:
         verb = QStringLiteral("Import");
         break;
+    case EditKind::Fix:
+        verb = QStringLiteral("Fix");
+        break;
     }
     // A menu text reads "&" as the mark of a shortcut letter; a name shows it as it is.
     return verb + QStringLiteral(" '") + QString(subject).replace(QLatin1Char('&'), QStringLiteral("&&"))

@@ -12,7 +12,7 @@
 
 namespace zam::ui {
 
-enum class EditKind { Update, Add, NewGame, Remove, DeleteGame, Import };
+enum class EditKind { Update, Add, NewGame, Remove, DeleteGame, Import, Fix };
 
 // The step's name as the Edit menu shows it after "Undo " and "Redo ": "Update 'Infinite Health'".
 // `subject` is the cheat's description, the game's title or the imported file.

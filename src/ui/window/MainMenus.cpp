@@ -52,6 +52,7 @@ MainMenus::MainMenus(QMenuBar* bar, QUndoStack* undo)
     // last item of the menu.
     addSeparator(mnuFile, "mnuFileSepExchange");
     mnuFileImportCheats = addItem(mnuFile, "mnuFileImportCheats", QStringLiteral("Import &Cheats..."));
+    mnuFileImportFolder = addItem(mnuFile, "mnuFileImportFolder", QStringLiteral("Import Cheat &Folder..."));
     mnuFileExport = addItem(mnuFile, "mnuFileExport", QStringLiteral("Export &Game..."));
     addSeparator(mnuFile, "mnuFileSep2");
     mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));

@@ -19,6 +19,7 @@ struct MainMenus {
     QAction* mnuFileSaveAs = nullptr;
     QAction* mnuFileImport = nullptr;
     QAction* mnuFileImportCheats = nullptr;
+    QAction* mnuFileImportFolder = nullptr;
     QAction* mnuFileExport = nullptr;
     QAction* mnuFileExit = nullptr;
 

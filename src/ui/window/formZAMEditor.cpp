@@ -12,6 +12,7 @@
 #include "models/GameListModel.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/EditCommands.h"
 #include "store/Favorites.h"
 #include "store/Format.h"
 #include "widgets/Text1252.h"
@@ -165,6 +166,13 @@ void formZAMEditor::buildWindow()
     connect(m_cheatEditor.get(), &zam::ui::CheatEditor::addRequested, this,
         [this](const zam::ComposedEntry& entry) { WriteCheat(entry.key, entry.description, entry); });
     connect(m_cheatEditor.get(), &zam::ui::CheatEditor::updateRequested, this, &formZAMEditor::UpdateCheat);
+    // The fix writes as Update does; its own step, begun first, names the undo step.
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::fixRequested, this,
+        [this](const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry) {
+            const zam::ui::DatabaseSession::EditStep step(
+                *m_session, zam::ui::editStepName(zam::ui::EditKind::Fix, zam::ui::shownText(entry.description)), key);
+            UpdateCheat(key, oldDescription, entry);
+        });
     connect(m_cheatEditor.get(), &zam::ui::CheatEditor::removeRequested, this, &formZAMEditor::RemoveCheatText);
 
     // The keyboard walks the window as the eye reads it: the games, the cheats and their buttons,
@@ -216,6 +224,7 @@ void formZAMEditor::connectMenus()
         { menus.mnuFileSaveAs, &formZAMEditor::mnuFileSaveAs_Click },
         { menus.mnuFileImport, &formZAMEditor::mnuFileImport_Click },
         { menus.mnuFileImportCheats, &formZAMEditor::mnuFileImportCheats_Click },
+        { menus.mnuFileImportFolder, &formZAMEditor::mnuFileImportFolder_Click },
         { menus.mnuFileExport, &formZAMEditor::mnuFileExport_Click },
         { menus.mnuFileExit, &formZAMEditor::mnuFileExit_Click },
         { menus.mnuGameInfo, &formZAMEditor::mnuGameInfo_Click },

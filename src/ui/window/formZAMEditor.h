@@ -7,11 +7,13 @@
 #include "files/ApplicationDirectory.h"
 #include "files/DatabaseFile.h"
 #include "files/FileStamp.h"
+#include "import/CheatImportPlan.h"
 #include "session/DatabaseSession.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,11 +136,19 @@ private:
     void mnuFileImport_Click();
     void ImportHTML();
     void mnuFileImportCheats_Click();
+    // Plans with the descriptions that the database holds for each game, and shows the game that
+    // was shown before.
+    zam::ImportPlan planImport(const std::function<zam::ImportPlan(const zam::KnownDescriptions&)>& plan);
+    // The preview, then the picked cheats written as one step named after the source.
+    void previewImport(const zam::ImportPlan& plan, const QString& source);
     void ImportCheats(const zam::ImportPlan& plan, const std::vector<std::pair<std::size_t, std::size_t>>& picks,
         const QString& stepName);
     void mnuFileExport_Click();
     void ExportGames(const QString& path, int row, bool libretro);
     void reselectGame(const std::string& key);
+    // DuckStation's per-game files (formZAMEditorCheatFolder.cpp). False when the user cancelled.
+    bool askGameTitle(zam::SourceGame& game, const QString& fileName);
+    void mnuFileImportFolder_Click();
 
     QString m_appDir;
     QString m_appDirNotice;

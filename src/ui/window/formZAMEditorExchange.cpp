@@ -22,6 +22,7 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,49 +70,67 @@ void formZAMEditor::mnuFileImportCheats_Click()
     const QString path = OpenDialog(this, kImportFilter, QStringLiteral("Import Cheats"), dialogFolder());
     if (path.isEmpty())
         return;
-    const bool libretro = isLibretroFile(path);
-    // A .cht file names no game: its cheats go to the selected one.
-    const QModelIndex selected = m_browser->currentIndex();
-    if (libretro && !selected.isValid()) {
-        m_messages->showInfo(QStringLiteral("Select the game that receives the cheats first."));
-        return;
-    }
     const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
     if (!read.bytes) {
         m_messages->showCritical(zam::ui::DatabaseFile::readFailureText(path, read.reason));
         return;
     }
     const std::optional<std::string>& bytes = read.bytes;
-
-    const std::string shownKey = doc().currentKey();
-    zam::ImportPlan plan;
-    {
-        zam::ui::BusyCursor busy;
-        const zam::KnownDescriptions known = [this](const std::string& key) -> std::optional<std::vector<std::string>> {
-            if (!doc().findGame(key).valid())
-                return std::nullopt;
-            doc().selectGame(key);
-            std::vector<std::string> descriptions;
-            for (zam::CheatEntry& entry : doc().listCheats())
-                descriptions.push_back(std::move(entry.description));
-            return descriptions;
-        };
-        if (libretro) {
-            const zam::GameRef game = m_browser->gameAt(selected.row());
-            plan = zam::planLibretroImport(doc().title(game), doc().id(game), zam::readLibretro(*bytes), known);
-        } else {
-            plan = zam::planDuckStationImport(zam::readDuckStation(*bytes), known);
-        }
-        reselectGame(shownKey);
+    // A .cht file is libretro's or one of DuckStation's own, whose name may give the game.
+    const bool libretro = isLibretroFile(path);
+    std::optional<zam::SourceGame> gameFile;
+    if (libretro && zam::isDuckStationGameFile(*bytes))
+        gameFile = zam::readDuckStationGameFile(*bytes, QFileInfo(path).fileName().toStdString());
+    // Otherwise it names no game: its cheats go to the selected one.
+    const QModelIndex selected = m_browser->currentIndex();
+    const bool toSelected = libretro && (!gameFile || gameFile->serials.empty());
+    if (toSelected && !selected.isValid()) {
+        m_messages->showInfo(QStringLiteral("Select the game that receives the cheats first."));
+        return;
     }
+    if (gameFile && !toSelected && gameFile->title.empty() && !askGameTitle(*gameFile, QFileInfo(path).fileName()))
+        return;
 
+    const zam::ImportPlan plan = planImport([&](const zam::KnownDescriptions& known) {
+        if (toSelected) {
+            const zam::GameRef game = m_browser->gameAt(selected.row());
+            return zam::planLibretroImport(
+                doc().title(game), doc().id(game), gameFile ? gameFile->cheats : zam::readLibretro(*bytes), known);
+        }
+        if (gameFile)
+            return zam::planDuckStationImport({ *gameFile }, known);
+        return zam::planDuckStationImport(zam::readDuckStation(*bytes), known);
+    });
+    previewImport(plan, QFileInfo(path).fileName());
+}
+
+zam::ImportPlan formZAMEditor::planImport(const std::function<zam::ImportPlan(const zam::KnownDescriptions&)>& plan)
+{
+    zam::ui::BusyCursor busy;
+    const std::string shownKey = doc().currentKey();
+    const zam::KnownDescriptions known = [this](const std::string& key) -> std::optional<std::vector<std::string>> {
+        if (!doc().findGame(key).valid())
+            return std::nullopt;
+        doc().selectGame(key);
+        std::vector<std::string> descriptions;
+        for (zam::CheatEntry& entry : doc().listCheats())
+            descriptions.push_back(std::move(entry.description));
+        return descriptions;
+    };
+    zam::ImportPlan planned = plan(known);
+    reselectGame(shownKey);
+    return planned;
+}
+
+void formZAMEditor::previewImport(const zam::ImportPlan& plan, const QString& source)
+{
     formImportCheats preview(plan, this);
     if (preview.exec() != QDialog::Accepted)
         return;
     const std::vector<std::pair<std::size_t, std::size_t>> picks = preview.chosen();
     if (picks.empty())
         return;
-    ImportCheats(plan, picks, zam::ui::editStepName(zam::ui::EditKind::Import, QFileInfo(path).fileName()));
+    ImportCheats(plan, picks, zam::ui::editStepName(zam::ui::EditKind::Import, source));
 }
 
 void formZAMEditor::ImportCheats(

@@ -1,0 +1,86 @@
+// DuckStation's own per-game cheat files, named after their disc ids: the title that such a file
+// may not give, and a whole folder of them imported at once into one preview and one undo step.
+#include "formZAMEditor.h"
+
+#include "dialogs/MessageBoxes.h"
+#include "files/DatabaseFile.h"
+#include "import/CheatExchange.h"
+#include "widgets/Text1252.h"
+#include "widgets/WidgetHelpers.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QStringList>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+bool formZAMEditor::askGameTitle(zam::SourceGame& game, const QString& fileName)
+{
+    const QString id = QString::fromStdString(game.serials.front());
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("GameTitle"));
+    box.setWindowTitle(QStringLiteral("Import Cheats"));
+    box.setLabelText(
+        QStringLiteral("%1 does not give the title of the game %2.\nTitle of the game:").arg(fileName, id));
+    box.setInputMode(QInputDialog::TextInput);
+    // The database's own title for the id makes the cheats join that game.
+    const zam::GameRef known = doc().findGameWithId(game.serials.front());
+    box.setTextValue(known.valid() ? zam::fromBytes(doc().title(known)) : QString());
+    box.setWindowModality(Qt::ApplicationModal);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    game.title = box.textValue().trimmed().toStdString();
+    return true;
+}
+
+void formZAMEditor::mnuFileImportFolder_Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Import Cheat Folder"), dialogFolder());
+    dialog.setObjectName(QStringLiteral("ImportFolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QDir folder(dialog.selectedFiles().constFirst());
+
+    // Only a file whose name gives its disc id says which game it is for.
+    std::vector<zam::SourceGame> games;
+    QStringList left;
+    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.cht") }, QDir::Files, QDir::Name)) {
+        const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(file.filePath());
+        if (!read.bytes) {
+            left << zam::ui::DatabaseFile::readFailureText(file.filePath(), read.reason);
+            continue;
+        }
+        if (!zam::isDuckStationGameFile(*read.bytes)) {
+            left << file.fileName() + QStringLiteral(": a libretro file names no game");
+            continue;
+        }
+        zam::SourceGame game = zam::readDuckStationGameFile(*read.bytes, file.fileName().toStdString());
+        if (game.serials.empty()) {
+            left << file.fileName() + QStringLiteral(": the name is no disc id");
+            continue;
+        }
+        if (game.title.empty() && !askGameTitle(game, file.fileName()))
+            return;
+        games.push_back(std::move(game));
+    }
+    if (!left.isEmpty()) {
+        m_messages->showInfo(zam::ui::counted(std::size_t(left.size()), "file")
+            + QStringLiteral(" of the folder left out:\r\n") + left.join(QStringLiteral("\r\n")));
+    }
+    if (games.empty()) {
+        if (left.isEmpty())
+            m_messages->showInfo(QStringLiteral("The folder holds no .cht file."));
+        return;
+    }
+    const zam::ImportPlan plan = planImport(
+        [&games](const zam::KnownDescriptions& known) { return zam::planDuckStationImport(games, known); });
+    previewImport(plan, folder.dirName());
+}
