@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -134,10 +135,17 @@ namespace {
         return hash;
     }
 
-    std::string codeLineText(const CodeInstruction& code)
+    // The pieces in one string, allocated once: a real list has thousands of warnings.
+    std::string joined(std::initializer_list<std::string_view> pieces)
     {
-        std::string text(code.digits.data(), 8);
-        return text.append(" ").append(code.digits.data() + 8, 4);
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces)
+            size += piece.size();
+        std::string text;
+        text.reserve(size);
+        for (const std::string_view piece : pieces)
+            text.append(piece);
+        return text;
     }
 
     class Checker {
@@ -484,8 +492,10 @@ namespace {
             const std::span<CodeStep> steps(gameSteps_.data() + record.codeBegin, gameSteps_.data() + record.codeEnd);
             linkCheatSteps(steps);
             forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
+                const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
                 warn(rule, steps[i].line, record.description,
-                    codeLineText(steps[i].code) + ": " + std::string(rule.description), game.title, game.id);
+                    joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title,
+                    game.id);
             });
         }
 
@@ -500,9 +510,10 @@ namespace {
                 slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
             if (first == npos || records_[first].description == record.description)
                 continue;
+            const std::string line = std::to_string(records_[first].line);
             warn(duplicateCodes, record.line, record.description,
-                "The cheat \"" + std::string(records_[first].description) + "\" on line "
-                    + std::to_string(records_[first].line) + " has the same code lines.",
+                joined(
+                    { "The cheat \"", records_[first].description, "\" on line ", line, " has the same code lines." }),
                 game.title, game.id);
         }
     }
