@@ -37,7 +37,7 @@ namespace {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 {
-    bool help = false, version = false, check = false, json = false, convert = false;
+    bool help = false, version = false, check = false, json = false, werror = false, rules = false, convert = false;
     std::optional<std::string_view> game;
     std::vector<std::string_view> files;
     std::string error; // the first wrong argument
@@ -85,6 +85,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
             json = true;
         } else if (argument.starts_with("--json=")) {
             wrong("--json takes no value");
+        } else if (argument == "--werror") {
+            werror = true;
+        } else if (argument == "--rules") {
+            rules = true;
         } else if (isOneOf(bare, kQtFlags) && equals == std::string_view::npos) {
             // For the window's application.
         } else if (isOneOf(bare, kQtOptionsWithValue)) {
@@ -102,6 +106,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     }
     if (!error.empty())
         return badUse(std::move(error));
+    if (rules) {
+        if (check || json || werror || convert || game || !files.empty())
+            return badUse("--rules takes no file and no other option");
+        CommandLine command;
+        command.mode = Mode::Rules;
+        return command;
+    }
     if (json && !check)
         return badUse("--json works only with --check");
     if (game && !convert)
@@ -118,6 +129,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
         command.game = game.value_or(std::string_view());
         return command;
     }
+    if (werror && !check)
+        return badUse("--werror works only with --check");
     if (files.size() > 1)
         return badUse("one database file at most, not " + quoted(files[0]) + " and " + quoted(files[1]));
     if (check && files.empty())
@@ -125,6 +138,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     CommandLine command;
     command.mode = check ? Mode::Check : Mode::Window;
     command.json = json;
+    command.werror = werror;
     if (!files.empty())
         command.file = files.front();
     return command;
@@ -132,8 +146,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 
 std::string usageLine()
 {
-    return "Usage: zam-editor [DATABASE] | --check FILE [--json] | --convert IN OUT [--game TITLE#ID] | --help | "
-           "--version";
+    return "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --convert IN OUT [--game "
+           "TITLE#ID] | --help | --version";
 }
 
 std::string helpText()
@@ -145,10 +159,14 @@ std::string helpText()
           "\n"
           "  DATABASE       the database file to open instead of codelist.inf next to the program\n"
           "  --check FILE   checks every cheat of FILE with the entry checks of the window, and the file\n"
-          "                 as a whole; prints one line per problem (FILE:LINE: Title (ID) \"Description\":\n"
-          "                 message) and exits with 0 when nothing was found, 1 when problems were found,\n"
-          "                 2 when the file cannot be read. No window is opened, no display is needed.\n"
+          "                 as a whole; prints one line per problem as compilers do (FILE:LINE: error:\n"
+          "                 Title (ID) \"Description\": message), and what the code rules warn of\n"
+          "                 (FILE:LINE: warning: ... [-Wrule]; a note for what is often meant). Exits\n"
+          "                 with 0 when no error was found, 1 when errors were found, 2 when the file\n"
+          "                 cannot be read. No window is opened, no display is needed.\n"
           "  --json         with --check: prints the problems as a JSON array instead\n"
+          "  --werror       with --check: warnings count as errors for the exit status (notes do not)\n"
+          "  --rules        lists the rules of the warnings, one line each\n"
           "  --convert IN OUT\n"
           "                 converts the cheats of IN into OUT, each a database (.inf), a DuckStation cheat\n"
           "                 list (.txt) or a libretro cheat file (.cht) by its name's ending; lists what\n"

@@ -12,6 +12,7 @@ enum class Mode {
     Window, // open the editor on `file`, or on codelist.inf next to the program when it is empty
     Check, // check `file` as a whole and print the problems
     Convert, // convert the cheats of `file` into `output`
+    Rules, // list the rules of the warnings
     Help,
     Version,
     BadUse, // print `error` and the usage line, exit 2
@@ -24,6 +25,7 @@ struct CommandLine {
     std::string error; // one line, for BadUse
     std::string output; // --convert writes this file
     std::string game; // --convert: "TITLE#ID", the game of a .cht file
+    bool werror = false; // --check: warnings count as errors in the exit status
 
     bool operator==(const CommandLine&) const = default;
 };

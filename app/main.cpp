@@ -2,6 +2,7 @@
 // folder, or the user's data folder for an installed copy), or on the database named on the command line.
 #include "CommandLine.h"
 #include "ConvertCommand.h"
+#include "codes/CodeWarnings.h"
 #include "files/DatabaseFile.h"
 #include "formZAMEditor.h"
 #include "validate/DatabaseCheck.h"
@@ -26,8 +27,9 @@ QIcon applicationIcon()
     return icon;
 }
 
-// Exit status: 0 when nothing was found, 1 when problems were found, 2 when the file cannot be read.
-int checkFile(const QString& path, bool json)
+// Exit status: 0 when no error was found, 1 when errors were found (or, with --werror, warnings), 2
+// when the file cannot be read. Notes never change it.
+int checkFile(const QString& path, bool json, bool werror)
 {
     const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
     if (!read.bytes) {
@@ -45,7 +47,26 @@ int checkFile(const QString& path, bool json)
             out.append(zam::problemLine(fileName, problem)).push_back('\n');
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return problems.empty() ? 0 : 1;
+    const auto fails = [werror](const zam::CheckProblem& problem) {
+        return problem.severity == zam::Severity::Error || (werror && problem.severity == zam::Severity::Warning);
+    };
+    return std::any_of(problems.begin(), problems.end(), fails) ? 1 : 0;
+}
+
+// One line a rule: its name in a column, then what it finds; a note says so.
+std::string rulesText()
+{
+    std::size_t width = 0;
+    for (const zam::CodeRule& rule : zam::codeRules())
+        width = std::max(width, rule.name.size());
+    std::string out;
+    for (const zam::CodeRule& rule : zam::codeRules()) {
+        out.append(rule.name).append(width + 2 - rule.name.size(), ' ');
+        if (rule.level == zam::RuleLevel::Note)
+            out.append("(note) ");
+        out.append(rule.description).push_back('\n');
+    }
+    return out;
 }
 
 } // namespace
@@ -67,7 +88,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "zam-editor: %s\n%s\n", command.error.c_str(), zam::cli::usageLine().c_str());
         return 2;
     case zam::cli::Mode::Check:
-        return checkFile(QFile::decodeName(command.file.c_str()), command.json);
+        return checkFile(QFile::decodeName(command.file.c_str()), command.json, command.werror);
+    case zam::cli::Mode::Rules:
+        std::fputs(rulesText().c_str(), stdout);
+        return 0;
     case zam::cli::Mode::Convert:
         return zam::cli::runConvert(command);
     case zam::cli::Mode::Window:

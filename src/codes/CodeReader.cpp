@@ -6,14 +6,20 @@ namespace zam {
 
 namespace {
 
-    // A hex digit's value; the wild card counts as 0, since its value is chosen later.
+    // A hex digit's value; the wild card counts as 0, since its value is chosen later. A table, as
+    // the digits of real codes are too mixed for a branch to guess.
+    constexpr auto kDigitValues = [] {
+        std::array<std::uint8_t, 256> values {};
+        for (int c = '0'; c <= '9'; ++c)
+            values[std::size_t(c)] = std::uint8_t(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c)
+            values[std::size_t(c)] = std::uint8_t(c - 'A' + 10);
+        return values;
+    }();
+
     std::uint32_t digitValue(char c)
     {
-        if (c >= '0' && c <= '9')
-            return static_cast<std::uint32_t>(c - '0');
-        if (c >= 'A' && c <= 'F')
-            return static_cast<std::uint32_t>(c - 'A' + 10);
-        return 0;
+        return kDigitValues[static_cast<unsigned char>(c)];
     }
 
     std::uint32_t number(const std::array<char, 12>& digits, std::size_t from, std::size_t count)
@@ -73,8 +79,9 @@ namespace {
             code.address = kMainRam | digits;
             return;
         }
-        if (first == '0' && second == '0' && digits == 0 && code.value == 0 && !code.wildAddress && !code.wildValue) {
-            code.kind = CodeKind::Separator;
+        if (first == '0' && second == '0' && digits == 0 && !code.wildAddress && !code.wildValue
+            && (code.value == 0 || code.value == 0xFFFF)) {
+            code.kind = code.value == 0 ? CodeKind::Separator : CodeKind::GroupEnd;
             return;
         }
         for (const TypeEntry& type : kTypes) {
@@ -119,16 +126,30 @@ namespace {
 
 std::optional<CodeInstruction> readCodeLine(std::string_view line)
 {
+    // The whole-file check reads every code line of a list with this, so one table look-up a byte
+    // tells a blank, a digit (its capital), a wild card and anything else apart.
+    static constexpr auto kReading = [] {
+        std::array<char, 256> table {};
+        table[' '] = ' ';
+        for (char c = '0'; c <= '9'; ++c)
+            table[static_cast<unsigned char>(c)] = c;
+        for (char c = 'A'; c <= 'F'; ++c) {
+            table[static_cast<unsigned char>(c)] = c;
+            table[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+        }
+        table[static_cast<unsigned char>(format::kRangeLine)] = format::kRangeLine;
+        return table;
+    }();
     CodeInstruction code;
     std::size_t length = 0;
     bool foreign = false;
     for (const char c : line) {
-        if (c == ' ')
+        const char read = kReading[static_cast<unsigned char>(c)];
+        if (read == ' ')
             continue;
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-        foreign = foreign || !format::isCodeCharacter(upper);
+        foreign = foreign || read == 0;
         if (length < code.digits.size())
-            code.digits[length] = upper;
+            code.digits[length] = read;
         ++length;
     }
     if (length == 0)
@@ -161,8 +182,18 @@ std::vector<CodeStep> readCheatCodes(std::string_view codes)
     const std::vector<std::string_view> lines = cutAtCrLf(codes);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (auto code = readCodeLine(lines[i]))
-            steps.push_back(CodeStep { *code, i, headRole(code->kind), {}, {}, {} });
+            steps.push_back(unlinkedStep(*code, i));
+    linkCheatSteps(steps);
+    return steps;
+}
 
+CodeStep unlinkedStep(const CodeInstruction& code, std::size_t line)
+{
+    return CodeStep { code, line, headRole(code.kind), {}, {}, {} };
+}
+
+void linkCheatSteps(std::span<CodeStep> steps)
+{
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         CodeStep& step = steps[i];
         CodeStep& next = steps[i + 1];
@@ -178,7 +209,6 @@ std::vector<CodeStep> readCheatCodes(std::string_view codes)
         step.partner = i + 1;
         next.partner = i;
     }
-    return steps;
 }
 
 } // namespace zam

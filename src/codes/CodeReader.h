@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ enum class CodeKind {
     SerialRepeater, // 50: repeats the next (30 or 80) write
     ScratchpadWrite16, // 1F: a word into the 1 KB scratchpad
     Separator, // 00000000 0000: the empty line that devices on CD need between two serial repeaters
+    // 00000000 FFFF: lists that run every line after a C0 line under its test (rather than only the
+    // start of all codes) close that run with this line.
+    GroupEnd,
     Unknown, // well formed, but no type of the classic devices
     Malformed, // not 8 + 4 hex digits
 };
@@ -65,7 +69,9 @@ std::optional<CodeInstruction> readCodeLine(std::string_view line);
 // One line of a cheat with its place among the others.
 struct CodeStep {
     CodeInstruction code;
-    std::size_t line = 0; // the line of the code box it was read from, 0-based, blank lines counted
+    // The line of the code box it was read from, 0-based, blank lines counted; the whole-file check
+    // puts the line of the file here.
+    std::size_t line = 0;
     PairRole role = PairRole::None;
     std::optional<std::size_t> partner; // the step of the other line of its two-line code
     std::optional<std::size_t> guardedBy; // the conditional step just before it, if any
@@ -88,5 +94,12 @@ bool isConditional(CodeKind kind);
 // with a next 30 or 80 line, a copy with a next 80 line; a head without such a line is left with
 // no partner.
 std::vector<CodeStep> readCheatCodes(std::string_view codes);
+
+// The same structure for steps read one line at a time (their code and line set, the rest as
+// readCodeLine leaves it), for a reader that cuts the lines itself.
+void linkCheatSteps(std::span<CodeStep> steps);
+
+// A step with no structure yet, as linkCheatSteps takes it.
+CodeStep unlinkedStep(const CodeInstruction& code, std::size_t line);
 
 } // namespace zam

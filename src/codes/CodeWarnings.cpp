@@ -1,27 +1,21 @@
 #include "codes/CodeWarnings.h"
 
+#include <cstdint>
+
 namespace zam {
 
 namespace {
 
-    template <typename Test> std::vector<std::size_t> stepsWhere(const std::vector<CodeStep>& steps, Test test)
-    {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            if (test(steps[i]))
-                found.push_back(i);
-        return found;
-    }
+    using Steps = std::span<const CodeStep>;
 
     // The console's CPU raises an address error on a 16-bit access at an odd address; emulators split
     // it, so such a code seems to work until it meets a console. A copy's target is no 16-bit access.
-    std::vector<std::size_t> oddAddress(const std::vector<CodeStep>& steps)
+    bool oddAddress(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [](const CodeStep& step) {
-            const CodeInstruction& code = step.code;
-            return code.width == 16 && step.role != PairRole::CopyTarget && code.digits[7] != '?'
-                && (code.address & 1) != 0;
-        });
+        const CodeStep& step = steps[i];
+        const CodeInstruction& code = step.code;
+        return code.width == 16 && step.role != PairRole::CopyTarget && code.digits[7] != '?'
+            && (code.address & 1) != 0;
     }
 
     bool writes(const CodeStep& step)
@@ -40,81 +34,158 @@ namespace {
     }
 
     // Main RAM and its mirrors end below 0x800000; emulators drop writes beyond.
-    std::vector<std::size_t> outsideRam(const std::vector<CodeStep>& steps)
+    bool outsideRam(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [](const CodeStep& step) {
-            return writes(step) && !step.code.wildAddress && (step.code.address & 0x00FFFFFF) >= 0x800000;
-        });
+        const CodeStep& step = steps[i];
+        return writes(step) && !step.code.wildAddress && (step.code.address & 0x00FFFFFF) >= 0x800000;
     }
 
-    std::vector<std::size_t> scratchpad(const std::vector<CodeStep>& steps)
+    // The mirrors of main RAM work in the console's normal 2 MB mode, and some codes test them on
+    // purpose to tell it from 8 MB mode, so they earn a note only.
+    bool ramMirror(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [](const CodeStep& step) {
-            const CodeInstruction& code = step.code;
-            return code.kind == CodeKind::ScratchpadWrite16 && !code.wildAddress
-                && (code.address < 0x1F800000 || code.address > 0x1F8003FF);
-        });
+        const CodeInstruction& code = steps[i].code;
+        const std::uint32_t offset = code.address & 0x00FFFFFF;
+        return code.width != 0 && code.kind != CodeKind::ScratchpadWrite16 && !code.wildAddress && offset >= 0x200000
+            && offset < 0x800000;
     }
 
-    std::vector<std::size_t> danglingConditional(const std::vector<CodeStep>& steps)
+    bool scratchpad(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [](const CodeStep& step) { return isConditional(step.code.kind) && !step.guards; });
+        const CodeInstruction& code = steps[i].code;
+        return code.kind == CodeKind::ScratchpadWrite16 && !code.wildAddress
+            && (code.address < 0x1F800000 || code.address > 0x1F8003FF);
+    }
+
+    // The digits of a disc id that the entry checks accept, "SLUS-01234".
+    constexpr std::size_t kIdDigits = 5;
+
+    // A disc id typed as a code ("SLUS0123 4567") has letters that the entry checks refuse. What
+    // passes them is a line made of nothing but an id's digits and zeros around them, as a
+    // hand-merged list gets from the header of its own or the next game; an id's digits that merely
+    // occur in an address are common and no sign of it.
+    bool readsLikeId(const CodeInstruction& code, std::string_view id)
+    {
+        char digits[kIdDigits];
+        std::size_t count = 0;
+        bool nonZero = false;
+        for (const char c : id) {
+            if (c < '0' || c > '9')
+                continue;
+            if (count == kIdDigits)
+                return false;
+            digits[count++] = c;
+            nonZero = nonZero || c != '0';
+        }
+        if (count != kIdDigits || !nonZero)
+            return false;
+        const std::string_view wanted(digits, count);
+        const std::string_view line(code.digits.data(), code.digits.size());
+        const auto zeros = [](std::string_view part) { return part.find_first_not_of('0') == std::string_view::npos; };
+        for (std::size_t at = line.find(wanted); at != std::string_view::npos; at = line.find(wanted, at + 1))
+            if (zeros(line.substr(0, at)) && zeros(line.substr(at + count)))
+                return true;
+        return false;
+    }
+
+    // Whether the digits other than zero lie within five in a row, as an id's would.
+    bool narrowDigits(const CodeInstruction& code)
+    {
+        const std::string_view line(code.digits.data(), code.digits.size());
+        const std::size_t first = line.find_first_not_of('0');
+        return first == std::string_view::npos || line.find_last_not_of('0') - first < kIdDigits;
+    }
+
+    bool idLikeLine(Steps steps, std::size_t i, const CheatPlace& place)
+    {
+        const CodeInstruction& code = steps[i].code;
+        return code.kind != CodeKind::Malformed && narrowDigits(code)
+            && (readsLikeId(code, place.id) || readsLikeId(code, place.nextId));
+    }
+
+    bool danglingConditional(Steps steps, std::size_t i, const CheatPlace&)
+    {
+        return isConditional(steps[i].code.kind) && !steps[i].guards;
     }
 
     // A repeated 16-bit write must step by whole words, or every other write lands on an odd address.
-    std::vector<std::size_t> unpairedRepeater(const std::vector<CodeStep>& steps)
+    bool unpairedRepeater(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [&steps](const CodeStep& step) {
-            if (step.role != PairRole::RepeaterHead)
-                return false;
-            if (!step.partner)
-                return true;
-            return steps[*step.partner].code.kind == CodeKind::Write16 && step.code.digits[7] != '?'
-                && repeaterFields(step.code).addressStep % 2 != 0;
-        });
+        const CodeStep& step = steps[i];
+        if (step.role != PairRole::RepeaterHead)
+            return false;
+        if (!step.partner)
+            return true;
+        return steps[*step.partner].code.kind == CodeKind::Write16 && step.code.digits[7] != '?'
+            && repeaterFields(step.code).addressStep % 2 != 0;
     }
 
-    std::vector<std::size_t> unpairedCopy(const std::vector<CodeStep>& steps)
+    bool unpairedCopy(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(
-            steps, [](const CodeStep& step) { return step.role == PairRole::CopySource && !step.partner; });
+        return steps[i].role == PairRole::CopySource && !steps[i].partner;
     }
 
-    std::vector<std::size_t> byteHighByte(const std::vector<CodeStep>& steps)
+    bool byteHighByte(Steps steps, std::size_t i, const CheatPlace&)
     {
-        return stepsWhere(steps, [](const CodeStep& step) {
-            const CodeInstruction& code = step.code;
-            const bool byteCode = code.width == 8 && code.kind != CodeKind::CopyFrom;
-            const auto highDigit = [](char c) { return c != '0' && c != '?'; };
-            return byteCode && (highDigit(code.digits[8]) || highDigit(code.digits[9]));
-        });
+        const CodeInstruction& code = steps[i].code;
+        const bool byteCode = code.width == 8 && code.kind != CodeKind::CopyFrom;
+        const auto highDigit = [](char c) { return c != '0' && c != '?'; };
+        return byteCode && (highDigit(code.digits[8]) || highDigit(code.digits[9]));
     }
 
 } // namespace
+
+bool plainStep(const CodeStep& step)
+{
+    const CodeInstruction& code = step.code;
+    const bool word = code.width == 16;
+    const bool fitting = word ? (code.address & 1) == 0 : code.digits[8] == '0' && code.digits[9] == '0';
+    return writes(step) && step.role == PairRole::None && !code.wildAddress && !code.wildValue
+        && (code.address & 0x00FFFFFF) < 0x200000 && fitting && !narrowDigits(code);
+}
 
 const std::vector<CodeRule>& codeRules()
 {
     static const std::vector<CodeRule> rules = {
         { "odd-address", "a 16-bit code at an odd address: works in emulators, likely crashes on a console",
-            oddAddress },
-        { "outside-ram", "a write from 0x800000 up, outside main RAM and its mirrors", outsideRam },
-        { "scratchpad", "a scratchpad write above offset 0x3FF", scratchpad },
+            RuleLevel::Warning, RuleScope::Cheat, oddAddress },
+        { "outside-ram", "a write from 0x800000 up, outside main RAM and its mirrors", RuleLevel::Warning,
+            RuleScope::Cheat, outsideRam },
+        { "ram-mirror", "an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant)", RuleLevel::Note,
+            RuleScope::Cheat, ramMirror },
+        { "scratchpad", "a scratchpad write above offset 0x3FF", RuleLevel::Warning, RuleScope::Cheat, scratchpad },
         { "dangling-conditional", "a conditional as the last line of a cheat, with nothing to guard",
-            danglingConditional },
+            RuleLevel::Warning, RuleScope::Cheat, danglingConditional },
         { "unpaired-repeater", "a serial repeater not followed by a 30 or 80 line, or with an odd step for an 80 line",
-            unpairedRepeater },
-        { "unpaired-copy", "a copy not followed by the 80 line that gives its target", unpairedCopy },
-        { "8-bit-high-byte", "an 8-bit code whose value has a high byte, which the device ignores", byteHighByte },
+            RuleLevel::Warning, RuleScope::Cheat, unpairedRepeater },
+        { "unpaired-copy", "a copy not followed by the 80 line that gives its target", RuleLevel::Warning,
+            RuleScope::Cheat, unpairedCopy },
+        { "8-bit-high-byte", "an 8-bit code whose value has a high byte, which the device ignores", RuleLevel::Warning,
+            RuleScope::Cheat, byteHighByte },
+        { "id-like-line", "a code line made of the digits of the game's disc id or the next game's, and zeros",
+            RuleLevel::Warning, RuleScope::Cheat, idLikeLine },
+        { "duplicate-codes", "a cheat with the same code lines as an earlier cheat of the game", RuleLevel::Warning,
+            RuleScope::Game },
+        { "id-title-clash", "a game with the disc id of an earlier game but another title", RuleLevel::Warning,
+            RuleScope::File },
     };
     return rules;
 }
 
-std::vector<CodeWarning> codeWarnings(const std::vector<CodeStep>& steps)
+const CodeRule* findCodeRule(std::string_view name)
+{
+    for (const CodeRule& rule : codeRules())
+        if (rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+std::vector<CodeWarning> codeWarnings(std::span<const CodeStep> steps, const CheatPlace& place)
 {
     std::vector<CodeWarning> warnings;
-    for (const CodeRule& rule : codeRules())
-        for (const std::size_t step : rule.find(steps))
-            warnings.push_back({ rule.name, step });
+    forEachCodeWarning(steps, place, [&warnings](const CodeRule& rule, std::size_t step) {
+        warnings.push_back({ rule.name, step });
+    });
     return warnings;
 }
 

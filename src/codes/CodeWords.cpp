@@ -128,6 +128,8 @@ std::string describeStep(const std::vector<CodeStep>& steps, std::size_t index)
         return repeaterWords(code);
     case CodeKind::Separator:
         return "nothing: the pause between two serial repeaters";
+    case CodeKind::GroupEnd:
+        return "nothing: ends the lines that a C0 line before it runs under its test";
     case CodeKind::Unknown:
         return joined({ "type ", digitsOf(code, 0, 2), ", which the classic devices do not have" });
     case CodeKind::Malformed:

@@ -7,8 +7,13 @@
 // its game block with decodeCheat and run through the entry checks whole, which give the message. So
 // the quick reading may only skip work: it tells which records need no second look, never what is
 // wrong.
+//
+// The code lines of a game are read as they pass too; when the game ends, the code rules run over
+// each of its cheats, and its cheats' code lines are compared for duplicates.
 #include "validate/DatabaseCheck.h"
 
+#include "codes/CodeReader.h"
+#include "codes/CodeWarnings.h"
 #include "edit/CheatRecord.h"
 #include "store/Bytes.h"
 #include "store/DatabaseText.h"
@@ -22,6 +27,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace zam {
@@ -110,7 +117,36 @@ namespace {
         std::string_view description;
         bool quickPass = false;
         std::uint64_t hash = 0;
+        // Its code steps and extension lines among the game's.
+        std::size_t codeBegin = 0, codeEnd = 0, extensionBegin = 0, extensionEnd = 0;
+        std::uint64_t codeHash = 0;
     };
+
+    // A hash of the code lines of a cheat as read, to find cheats with the same ones.
+    std::uint64_t codesHash(const std::vector<CodeStep>& steps, std::size_t begin, std::size_t end)
+    {
+        std::uint64_t hash = end - begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, steps[i].code.digits.data(), 8);
+            hash = (hash ^ word ^ steps[i].code.value) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
+        return hash;
+    }
+
+    // The pieces in one string, allocated once: a real list has thousands of warnings.
+    std::string joined(std::initializer_list<std::string_view> pieces)
+    {
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces)
+            size += piece.size();
+        std::string text;
+        text.reserve(size);
+        for (const std::string_view piece : pieces)
+            text.append(piece);
+        return text;
+    }
 
     class Checker {
     public:
@@ -127,17 +163,28 @@ namespace {
 
         void onLine(std::string_view line, std::size_t number, std::size_t begin);
         void onBlockLine(std::string_view line, std::size_t number);
-        void onCodeLine(std::string_view trimmed)
+        void onCodeLine(std::string_view trimmed, std::size_t number)
         {
             if (checkCodeLine(trimmed, lines_))
                 linesPass_ = false;
+            if (const std::optional<CodeInstruction> code = readCodeLine(trimmed))
+                gameSteps_.push_back(unlinkedStep(*code, number));
         }
         void openRecord(std::string_view line, std::size_t number);
         void closeRecord();
         void openGame(std::string_view header, std::size_t number, std::size_t begin);
-        void closeGame(std::size_t blockEnd);
+        void closeGame(std::size_t blockEnd, std::string_view nextHeader = {});
         void checkRecordAgain(std::string_view block, const Record& record);
+        void warnOfCodes(std::string_view nextHeader);
+        bool sameCodes(const Record& a, const Record& b) const;
         void checkDuplicateGames();
+        void warn(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
+            std::string_view title, std::string_view id)
+        {
+            problems_.push_back({ ProblemKind::CodeWarning, line, std::string(title), std::string(id),
+                std::string(description), std::move(message),
+                rule.level == RuleLevel::Note ? Severity::Note : Severity::Warning, rule.name });
+        }
         void finish(std::size_t unfinishedLine, std::size_t lastLine);
 
         void add(
@@ -165,6 +212,8 @@ namespace {
         std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
         std::vector<unsigned char>
             again_; // records to decode again and run through the entry checks; a byte each, quicker than bits
+        std::vector<CodeStep> gameSteps_; // the code lines of every record of the game, on their file lines
+        std::vector<std::string_view> gameExtensions_;
 
         // The record being read.
         bool recordOpen_ = false;
@@ -211,7 +260,7 @@ namespace {
                 // that tell the other kinds of line apart.
                 if (where_ == Where::Block && recordOpen_ && format::isHexDigit(asciiUpper(line.front()))
                     && line.back() != ' ')
-                    onCodeLine(line);
+                    onCodeLine(line, number);
                 else
                     onLine(line, number, pos);
                 pos += kCodeLineBytes;
@@ -246,7 +295,7 @@ namespace {
     {
         if (isHeaderLine(line)) {
             if (where_ == Where::Block)
-                closeGame(begin);
+                closeGame(begin, line);
             problems_.insert(problems_.end(), afterEndLines_.begin(), afterEndLines_.end());
             afterEndLines_.clear();
             openGame(line, number, begin);
@@ -311,7 +360,7 @@ namespace {
             extensions_.push_back(trimmed);
             break;
         default:
-            onCodeLine(trimmed);
+            onCodeLine(trimmed, number);
             break;
         }
     }
@@ -320,6 +369,7 @@ namespace {
     {
         recordOpen_ = true;
         record_ = { number, listedDescription(line), false };
+        record_.codeBegin = gameSteps_.size();
         lines_ = {};
         linesPass_ = true;
         extensions_.clear();
@@ -358,8 +408,12 @@ namespace {
         for (const std::string_view line : extensions_)
             pass = pass && !checkExtensionLine(line, codesEnabled, lines_);
         pass = pass && !checkCheatLines(kind_, codesEnabled, lines_);
+        const std::size_t extensionBegin = gameExtensions_.size();
+        gameExtensions_.insert(gameExtensions_.end(), extensions_.begin(), extensions_.end());
         // Built in place: writing the fields into record_ and copying it at once stalls the copy.
-        records_.push_back({ record_.line, record_.description, pass, textHash(record_.description) });
+        records_.push_back({ record_.line, record_.description, pass, textHash(record_.description), record_.codeBegin,
+            gameSteps_.size(), extensionBegin, gameExtensions_.size(),
+            codesHash(gameSteps_, record_.codeBegin, gameSteps_.size()) });
     }
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
@@ -371,6 +425,8 @@ namespace {
         irregular_ = false;
         hiddenEndLine_ = 0;
         records_.clear();
+        gameSteps_.clear();
+        gameExtensions_.clear();
         headers_.push_back({ header.substr(1), number });
 
         const GameHeader game = splitHeaderLine(header);
@@ -381,7 +437,7 @@ namespace {
             add(ProblemKind::Game, number, {}, firstLineOf(verdict->message));
     }
 
-    void Checker::closeGame(std::size_t blockEnd)
+    void Checker::closeGame(std::size_t blockEnd, std::string_view nextHeader)
     {
         closeRecord();
         const std::string_view block = text_.substr(gameBegin_, blockEnd - gameBegin_);
@@ -409,6 +465,56 @@ namespace {
         for (std::size_t i = 0; i < records_.size(); ++i) {
             if (again_[i])
                 checkRecordAgain(block, records_[i]);
+        }
+        warnOfCodes(nextHeader);
+    }
+
+    bool Checker::sameCodes(const Record& a, const Record& b) const
+    {
+        const auto sameStep = [](const CodeStep& x, const CodeStep& y) { return x.code.digits == y.code.digits; };
+        return a.codeHash == b.codeHash && a.codeEnd - a.codeBegin == b.codeEnd - b.codeBegin
+            && std::equal(gameSteps_.begin() + std::ptrdiff_t(a.codeBegin),
+                gameSteps_.begin() + std::ptrdiff_t(a.codeEnd), gameSteps_.begin() + std::ptrdiff_t(b.codeBegin),
+                sameStep)
+            && std::equal(gameExtensions_.begin() + std::ptrdiff_t(a.extensionBegin),
+                gameExtensions_.begin() + std::ptrdiff_t(a.extensionEnd),
+                gameExtensions_.begin() + std::ptrdiff_t(b.extensionBegin),
+                gameExtensions_.begin() + std::ptrdiff_t(b.extensionEnd));
+    }
+
+    void Checker::warnOfCodes(std::string_view nextHeader)
+    {
+        const GameHeader game = splitHeaderLine(gameHeader_);
+        const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
+        // The steps are linked in place, each cheat's on its own, and the rules run over them there:
+        // the check meets every code line of the file, so it copies none.
+        for (const Record& record : records_) {
+            const std::span<CodeStep> steps(gameSteps_.data() + record.codeBegin, gameSteps_.data() + record.codeEnd);
+            linkCheatSteps(steps);
+            forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
+                const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
+                warn(rule, steps[i].line, record.description,
+                    joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title,
+                    game.id);
+            });
+        }
+
+        // The same code lines under two descriptions; the same description is an error already.
+        static const CodeRule& duplicateCodes = *findCodeRule("duplicate-codes");
+        slots_.assign(probing::capacityFor(records_.size()), npos);
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& record = records_[i];
+            if (record.codeBegin == record.codeEnd)
+                continue;
+            const std::size_t first = findOrInsert(
+                slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
+            if (first == npos || records_[first].description == record.description)
+                continue;
+            const std::string line = std::to_string(records_[first].line);
+            warn(duplicateCodes, record.line, record.description,
+                joined(
+                    { "The cheat \"", records_[first].description, "\" on line ", line, " has the same code lines." }),
+                game.title, game.id);
         }
     }
 
@@ -453,6 +559,29 @@ namespace {
                 { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
                     "An earlier game on line " + std::to_string(headers_[first].line)
                         + " has the same header, so this one cannot be selected." });
+        }
+
+        // One disc id under two titles: at most one of them is the game on that disc. Ids are
+        // compared as the id box shows them.
+        static const CodeRule& idTitleClash = *findCodeRule("id-title-clash");
+        std::vector<std::string> ids(headers_.size());
+        slots_.assign(probing::capacityFor(headers_.size()), npos);
+        for (std::size_t i = 0; i < headers_.size(); ++i) {
+            const GameHeader game = splitGameKey(headers_[i].key);
+            if (trimBlanks(game.id).empty())
+                continue;
+            ids[i] = idAsShown(trimBlanks(game.id));
+            const std::size_t first
+                = findOrInsert(slots_, textHash(ids[i]), i, [&](std::size_t j) { return ids[j] == ids[i]; });
+            if (first == npos)
+                continue;
+            const GameHeader earlier = splitGameKey(headers_[first].key);
+            if (earlier.title == game.title)
+                continue;
+            warn(idTitleClash, headers_[i].line, {},
+                "An earlier game on line " + std::to_string(headers_[first].line)
+                    + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
+                game.title, game.id);
         }
     }
 
@@ -504,9 +633,17 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
         break;
     }
     Checker(text, problems).run();
-    std::stable_sort(
-        problems.begin(), problems.end(), [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
-    return problems;
+    // Sorted by their lines and moved once: a list of real size has thousands of warnings, and a
+    // sort of the problems themselves would move each of them many times.
+    std::vector<std::pair<std::size_t, std::size_t>> order(problems.size()); // line, index
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        order[i] = { problems[i].line, i };
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CheckProblem> sorted;
+    sorted.reserve(problems.size());
+    for (const auto& [line, index] : order)
+        sorted.push_back(std::move(problems[index]));
+    return sorted;
 }
 
 std::string problemText(const CheckProblem& problem)
@@ -515,17 +652,37 @@ std::string problemText(const CheckProblem& problem)
     out.append(": ");
     if (!problem.title.empty() || !problem.id.empty()) {
         out.append(problem.title).append(" (").append(problem.id).append(")");
-        if (problem.kind == ProblemKind::Entry || problem.kind == ProblemKind::DuplicateCheat)
+        if (problem.kind == ProblemKind::Entry || problem.kind == ProblemKind::DuplicateCheat
+            || (problem.kind == ProblemKind::CodeWarning && !problem.description.empty()))
             out.append(" \"").append(problem.description).append("\"");
         out.append(": ");
     }
     return out.append(problem.message);
 }
 
+std::string_view severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        return "note";
+    case Severity::Error:
+        break;
+    }
+    return "error";
+}
+
 std::string problemLine(std::string_view fileUtf8, const CheckProblem& problem)
 {
+    const std::string text = problemText(problem);
+    const std::size_t colon = text.find(':'); // after the line number
     std::string out(fileUtf8);
-    return out.append(":").append(utf8From1252(problemText(problem)));
+    out.append(":").append(text, 0, colon + 1).append(" ").append(severityName(problem.severity)).append(":");
+    out.append(utf8From1252(std::string_view(text).substr(colon + 1)));
+    if (!problem.rule.empty())
+        out.append(" [-W").append(problem.rule).append("]");
+    return out;
 }
 
 namespace {
@@ -578,6 +735,10 @@ std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProbl
             out.append(", \"").append(name).append("\": ");
             appendJsonString(out, utf8From1252(*value));
         }
+        out.append(", \"severity\": ");
+        appendJsonString(out, severityName(p.severity));
+        out.append(", \"rule\": ");
+        appendJsonString(out, p.rule);
         out.append("}");
     }
     return out.append(problems.empty() ? "]\n" : "\n]\n");

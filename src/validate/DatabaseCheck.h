@@ -22,7 +22,10 @@ enum class ProblemKind {
     BareLineFeed, // a line end of LF alone in CR LF text
     LineFeedFile, // a file of LF line ends only; it is checked as the editor converts it
     NotADatabase,
+    CodeWarning, // what a rule of codeRules() finds: likely wrong, though the entry checks let it pass
 };
+
+enum class Severity { Error, Warning, Note };
 
 struct CheckProblem {
     ProblemKind kind = ProblemKind::Entry;
@@ -31,24 +34,31 @@ struct CheckProblem {
     // description for one outside every record.
     std::string title, id, description;
     std::string message; // one line
+    Severity severity = Severity::Error; // a CodeWarning is a warning or a note, anything else an error
+    std::string_view rule = {}; // a warning's rule: its name in codeRules(); empty for an error
 
     bool operator==(const CheckProblem&) const = default;
 };
 
-// The problems of a database text in line order. One pass over the text: records are judged on
-// their lines as they come, and only a record that may fail is decoded again from its game block
-// to take its message from the entry checks themselves.
+// The problems of a database text in line order, errors and warnings mixed. One pass over the text:
+// records are judged on their lines as they come, and only a record that may fail is decoded again
+// from its game block to take its message from the entry checks themselves. A warning of a code
+// line stands on that line, one of a cheat or a game on its first line.
 std::vector<CheckProblem> checkDatabase(std::string_view text);
 
 // "LINE: Title (ID) "Description": message" in the file's bytes; the title and id part is left out
 // for a problem outside every game, the description for one outside every record.
 std::string problemText(const CheckProblem& problem);
 
-// "FILE:LINE: Title (ID) "Description": message" in UTF-8; the title and id part is left out for a
-// problem outside every game, the description for one outside every record.
+// "error", "warning" or "note".
+std::string_view severityName(Severity severity);
+
+// "FILE:LINE: error: Title (ID) "Description": message" in UTF-8, as compilers write; a warning
+// ends with its rule, "[-Wrule]". The title and id part is left out for a problem outside every
+// game, the description for one outside every record.
 std::string problemLine(std::string_view fileUtf8, const CheckProblem& problem);
 
-// A JSON array of objects {file, line, title, id, description, message}, UTF-8.
+// A JSON array of objects {file, line, title, id, description, message, severity, rule}, UTF-8.
 std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
 
 } // namespace zam

@@ -14,50 +14,119 @@ function(expect_run name expected_status expected_output)
   endif()
 endfunction()
 
-file(WRITE "${WORK}/clean.inf" ";remark\r\n#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012345 03E7\r\n.end\r\n")
+file(WRITE "${WORK}/clean.inf" ";remark\r\n#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012344 03E7\r\n.end\r\n")
 expect_run(clean 0 "" --check "${WORK}/clean.inf")
 
 # Byte 0xE9 is "é" in Windows-1252; the report is UTF-8.
 string(ASCII 233 e_acute)
 file(WRITE "${WORK}/faults.inf"
-  "#Caf${e_acute}#SLUS-00002\r\n\"Lives/Energy\r\n80012345 0001\r\n\"Say \"hi\"\r\n90012345 0001\r\n")
+  "#Caf${e_acute}#SLUS-00002\r\n\"Lives/Energy\r\n80012344 0001\r\n\"Say \"hi\"\r\n90012345 0001\r\n")
 set(file "${WORK}/faults.inf")
 expect_run(text 1
-  "${file}:2: Café (SLUS-00002) \"Lives/Energy\": For path in description use \\ instead of / character.
-${file}:4: Café (SLUS-00002) \"Say \"hi\"\": Invalid game shark opcode in '900123450001'
-${file}:6: The file has no end line \".end\" after its last game.
+  "${file}:2: error: Café (SLUS-00002) \"Lives/Energy\": For path in description use \\ instead of / character.
+${file}:4: error: Café (SLUS-00002) \"Say \"hi\"\": Invalid game shark opcode in '900123450001'
+${file}:6: error: The file has no end line \".end\" after its last game.
 "
   --check "${file}")
 expect_run(json 1
   "[
-  {\"file\": \"${file}\", \"line\": 2, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Lives/Energy\", \"message\": \"For path in description use \\\\ instead of / character.\"},
-  {\"file\": \"${file}\", \"line\": 4, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Say \\\"hi\\\"\", \"message\": \"Invalid game shark opcode in '900123450001'\"},
-  {\"file\": \"${file}\", \"line\": 6, \"title\": \"\", \"id\": \"\", \"description\": \"\", \"message\": \"The file has no end line \\\".end\\\" after its last game.\"}
+  {\"file\": \"${file}\", \"line\": 2, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Lives/Energy\", \"message\": \"For path in description use \\\\ instead of / character.\", \"severity\": \"error\", \"rule\": \"\"},
+  {\"file\": \"${file}\", \"line\": 4, \"title\": \"Café\", \"id\": \"SLUS-00002\", \"description\": \"Say \\\"hi\\\"\", \"message\": \"Invalid game shark opcode in '900123450001'\", \"severity\": \"error\", \"rule\": \"\"},
+  {\"file\": \"${file}\", \"line\": 6, \"title\": \"\", \"id\": \"\", \"description\": \"\", \"message\": \"The file has no end line \\\".end\\\" after its last game.\", \"severity\": \"error\", \"rule\": \"\"}
 ]
 "
   --json --check "${file}")
 expect_run(json-clean 0 "[]\n" --check "${WORK}/clean.inf" --json)
 
 # A last line without CR LF is read like any other line, and every problem is on a line of the file.
-file(WRITE "${WORK}/unfinished.inf" "#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012345 03E7")
+file(WRITE "${WORK}/unfinished.inf" "#Racer#SLUS-00001\r\n\"Infinite Time\r\n80012344 03E7")
 set(file "${WORK}/unfinished.inf")
 expect_run(unfinished 1
-  "${file}:3: The last line has no CR LF; the editor adds it when it saves the file.
-${file}:3: The file has no end line \".end\" after its last game.
+  "${file}:3: error: The last line has no CR LF; the editor adds it when it saves the file.
+${file}:3: error: The file has no end line \".end\" after its last game.
 "
   --check "${file}")
 
 # What the window refuses once a cheat is shown: a comment that would be written as the end line,
 # and the cheats listed after a line that reads as the end line once its blank is trimmed.
 file(WRITE "${WORK}/hidden-end.inf"
-  "#Racer#SLUS-00001\r\n\"Lives\r\n. end\r\n80012345 0001\r\n.end \r\n\"Ammo\r\n80012345 0002\r\n.end\r\n")
+  "#Racer#SLUS-00001\r\n\"Lives\r\n. end\r\n80012344 0001\r\n.end \r\n\"Ammo\r\n80012344 0002\r\n.end\r\n")
 set(file "${WORK}/hidden-end.inf")
 expect_run(hidden-end 1
-  "${file}:2: Racer (SLUS-00001) \"Lives\": A comment cannot be just 'end': the line '.end' ends the database.
-${file}:6: Racer (SLUS-00001) \"Ammo\": This cheat cannot be selected: line 5 above it is read as the end line \".end\".
+  "${file}:2: error: Racer (SLUS-00001) \"Lives\": A comment cannot be just 'end': the line '.end' ends the database.
+${file}:6: error: Racer (SLUS-00001) \"Ammo\": This cheat cannot be selected: line 5 above it is read as the end line \".end\".
 "
   --check "${file}")
 expect_run(unreadable 2 "" --check "${WORK}/missing.inf")
+
+# One cheat or game for each rule of the warnings, between two errors (the entry checks refuse 1F
+# and C2 lines, whose rules still read them). Warnings and notes say so and name their rule.
+file(WRITE "${WORK}/each.inf" "#Racer#SLUS-00001\r\n\"Odd\r\n80012345 0001\r\n\"Far\r\n30800000 0001\r\n\"Mirror\r\n"
+  "30200000 0001\r\n\"Pad\r\n1F800400 0001\r\n\"Last\r\nD0012344 0001\r\n\"Repeat\r\n50000201 0000\r\n"
+  "80012344 0001\r\n\"Copy\r\nC2012344 0010\r\n\"Byte\r\n30012344 0105\r\n\"Id\r\n10056000 0000\r\n"
+  "\"Odd Again\r\n80012345 0001\r\n#Other#SCPS-10056\r\n\"A\r\n80012344 0001\r\n#Racer 2#SLUS-00001\r\n\"B\r\n"
+  "80012346 0001\r\n.end\r\n")
+set(file "${WORK}/each.inf")
+set(game "Racer (SLUS-00001)")
+set(odd "a 16-bit code at an odd address: works in emulators, likely crashes on a console [-Wodd-address]")
+expect_run(each-rule 1
+  "${file}:3: warning: ${game} \"Odd\": 80012345 0001: ${odd}
+${file}:5: warning: ${game} \"Far\": 30800000 0001: a write from 0x800000 up, outside main RAM and its mirrors [-Woutside-ram]
+${file}:7: note: ${game} \"Mirror\": 30200000 0001: an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant) [-Wram-mirror]
+${file}:8: error: ${game} \"Pad\": Invalid game shark opcode in '1F8004000001'
+${file}:9: warning: ${game} \"Pad\": 1F800400 0001: a scratchpad write above offset 0x3FF [-Wscratchpad]
+${file}:11: warning: ${game} \"Last\": D0012344 0001: a conditional as the last line of a cheat, with nothing to guard [-Wdangling-conditional]
+${file}:13: warning: ${game} \"Repeat\": 50000201 0000: a serial repeater not followed by a 30 or 80 line, or with an odd step for an 80 line [-Wunpaired-repeater]
+${file}:15: error: ${game} \"Copy\": Invalid game shark opcode in 'C20123440010'
+${file}:16: warning: ${game} \"Copy\": C2012344 0010: a copy not followed by the 80 line that gives its target [-Wunpaired-copy]
+${file}:18: warning: ${game} \"Byte\": 30012344 0105: an 8-bit code whose value has a high byte, which the device ignores [-W8-bit-high-byte]
+${file}:20: warning: ${game} \"Id\": 10056000 0000: a code line made of the digits of the game's disc id or the next game's, and zeros [-Wid-like-line]
+${file}:21: warning: ${game} \"Odd Again\": The cheat \"Odd\" on line 2 has the same code lines. [-Wduplicate-codes]
+${file}:22: warning: ${game} \"Odd Again\": 80012345 0001: ${odd}
+${file}:26: warning: Racer 2 (SLUS-00001): An earlier game on line 1 has this disc id with the title \"Racer\". [-Wid-title-clash]
+"
+  --check "${file}")
+execute_process(COMMAND "${EDITOR}" --check "${file}" --json RESULT_VARIABLE status OUTPUT_VARIABLE output)
+string(REGEX MATCHALL "\"severity\": \"[a-z]+\", \"rule\": \"[a-z0-9-]*\"}" kinds "${output}")
+string(REGEX REPLACE "\"severity\": \"([a-z]+)\", \"rule\": \"([a-z0-9-]*)\"}" "\\1 \\2" kinds "${kinds}")
+string(CONCAT expected_kinds "warning odd-address;warning outside-ram;note ram-mirror;error ;warning scratchpad;"
+  "warning dangling-conditional;warning unpaired-repeater;error ;warning unpaired-copy;warning 8-bit-high-byte;"
+  "warning id-like-line;warning duplicate-codes;warning odd-address;warning id-title-clash")
+if(NOT status STREQUAL "1" OR NOT kinds STREQUAL expected_kinds)
+  message(FATAL_ERROR "each-rule json: exit status ${status}, severities and rules\n${kinds}\n${output}")
+endif()
+foreach(object
+    "{\"file\": \"${file}\", \"line\": 21, \"title\": \"Racer\", \"id\": \"SLUS-00001\", \"description\": \"Odd Again\", \"message\": \"The cheat \\\"Odd\\\" on line 2 has the same code lines.\", \"severity\": \"warning\", \"rule\": \"duplicate-codes\"}"
+    "{\"file\": \"${file}\", \"line\": 26, \"title\": \"Racer 2\", \"id\": \"SLUS-00001\", \"description\": \"\", \"message\": \"An earlier game on line 1 has this disc id with the title \\\"Racer\\\".\", \"severity\": \"warning\", \"rule\": \"id-title-clash\"}")
+  string(FIND "${output}" "${object}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "each-rule json lacks\n${object}\n${output}")
+  endif()
+endforeach()
+
+# Warnings alone leave the exit status at 0 unless --werror is given; notes never change it.
+file(WRITE "${WORK}/warning.inf" "#Racer#SLUS-00001\r\n\"Odd\r\n80012345 0001\r\n.end\r\n")
+file(WRITE "${WORK}/note.inf" "#Racer#SLUS-00001\r\n\"Mirror\r\n80200000 0001\r\n.end\r\n")
+foreach(run "warning.inf;0" "warning.inf;1;--werror" "note.inf;0" "note.inf;0;--werror" "clean.inf;0;--werror"
+    "faults.inf;1")
+  list(POP_FRONT run name expected_status)
+  execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" ${run} RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  if(NOT status STREQUAL expected_status)
+    message(FATAL_ERROR "${name} ${run}: exit status ${status}, expected ${expected_status}\n${output}")
+  endif()
+endforeach()
+
+# --rules lists each rule with what it finds, and nothing more.
+execute_process(COMMAND "${EDITOR}" --rules RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+foreach(rule odd-address outside-ram ram-mirror scratchpad dangling-conditional unpaired-repeater unpaired-copy
+    8-bit-high-byte id-like-line duplicate-codes id-title-clash)
+  if(NOT output MATCHES "(^|\n)${rule}  +[a-z(]")
+    message(FATAL_ERROR "--rules does not list ${rule}:\n${output}")
+  endif()
+endforeach()
+if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR NOT output MATCHES "(^|\n)ram-mirror +\\(note\\) ")
+  message(FATAL_ERROR "--rules: exit status ${status}\n${output}${errors}")
+endif()
 
 # Options come in any order, and --check=FILE is the same as --check FILE.
 set(file "${WORK}/faults.inf")
@@ -70,7 +139,7 @@ endforeach()
 
 # A wrong use says what is wrong and how to call the program on the error output, prints nothing
 # else and exits with 2, without asking for a display (this test has none).
-set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] | --convert IN OUT [--game TITLE#ID] | --help | --version")
+set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --convert IN OUT [--game TITLE#ID] | --help | --version")
 function(expect_bad_use name expected_error)
   execute_process(COMMAND "${EDITOR}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -85,6 +154,8 @@ expect_bad_use(check-json-without-file "--check needs the database file to check
 expect_bad_use(json-alone "--json works only with --check" --json)
 expect_bad_use(json-with-database "--json works only with --check" "${WORK}/clean.inf" --json)
 expect_bad_use(two-files "one database file at most, not 'a.inf' and 'b.inf'" a.inf b.inf)
+expect_bad_use(werror-without-check "--werror works only with --check" "${WORK}/clean.inf" --werror)
+expect_bad_use(rules-with-a-file "--rules takes no file and no other option" --rules "${WORK}/clean.inf")
 
 # --help and --version answer without a display too, whatever else is given.
 foreach(args "--help" "-h;--no-such-option" "--check;--help")

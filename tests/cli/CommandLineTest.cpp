@@ -17,9 +17,9 @@ CommandLine parse(std::initializer_list<std::string_view> arguments)
     return parseCommandLine(std::vector<std::string_view>(arguments));
 }
 
-CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {})
+CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {}, bool werror = false)
 {
-    return { mode, std::move(file), json, std::move(error), {}, {} };
+    return { mode, std::move(file), json, std::move(error), {}, {}, werror };
 }
 
 CommandLine converting(std::string in, std::string out, std::string game)
@@ -52,6 +52,8 @@ TEST(CommandLine, ModesInAnyOrder)
         { "json first", { "--json", "--check", "a.inf" }, expected(Mode::Check, "a.inf", true) },
         { "json last", { "--check", "a.inf", "--json" }, expected(Mode::Check, "a.inf", true) },
         { "check a file named like an option", { "--check", "--", "--json" }, expected(Mode::Check, "--json") },
+        { "werror", { "--werror", "--check", "a.inf", "--json" }, expected(Mode::Check, "a.inf", true, {}, true) },
+        { "rules", { "--rules" }, expected(Mode::Rules) },
         { "help", { "--help" }, expected(Mode::Help) },
         { "help, short", { "-h" }, expected(Mode::Help) },
         { "help wins over a wrong use", { "--no-such-option", "-?" }, expected(Mode::Help) },
@@ -101,6 +103,10 @@ TEST(CommandLine, WrongUses)
             expected(Mode::BadUse, {}, false, "--game needs the game, as \"TITLE#ID\"") },
         { "check and convert", { "--check", "--convert", "a.txt", "b.inf" },
             expected(Mode::BadUse, {}, false, "--check and --convert do not go together") },
+        { "werror without check", { "a.inf", "--werror" },
+            expected(Mode::BadUse, {}, false, "--werror works only with --check") },
+        { "rules with a check", { "--rules", "--check", "a.inf" },
+            expected(Mode::BadUse, {}, false, "--rules takes no file and no other option") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.arguments), c.result) << c.name;
@@ -111,7 +117,8 @@ TEST(CommandLine, HelpStartsWithTheUsageLine)
     const std::string help = zam::cli::helpText();
     EXPECT_TRUE(help.starts_with(zam::cli::usageLine() + "\n"));
     EXPECT_TRUE(help.ends_with("\n"));
-    for (const char* option : { "--check FILE", "--json", "--convert IN OUT", "--game", "--help", "--version" })
+    for (const char* option :
+        { "--check FILE", "--json", "--werror", "--rules", "--convert IN OUT", "--game", "--help", "--version" })
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

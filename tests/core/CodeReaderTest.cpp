@@ -70,9 +70,11 @@ const LineCase kLines[] = {
     { " 80 012345 03E7 ", CodeKind::Write16, 16, 0x80012345, 0x03E7, "16-bit write of 0x03E7 to 0x80012345" },
     // A byte code keeps all four value digits for the checks; the words show the byte the device writes.
     { "300A1234 0105", CodeKind::Write8, 8, 0x800A1234, 0x0105, "8-bit write of 0x05 to 0x800A1234" },
-    // Well formed but no classic type, including the list's own "00000000 FFFF".
+    { "00000000 FFFF", CodeKind::GroupEnd, 0, 0, 0xFFFF,
+        "nothing: ends the lines that a C0 line before it runs under its test" },
+    // Well formed but no classic type.
     { "90012345 0001", CodeKind::Unknown, 0, 0x012345, 0x0001, "type 90, which the classic devices do not have" },
-    { "00000000 FFFF", CodeKind::Unknown, 0, 0, 0xFFFF, "type 00, which the classic devices do not have" },
+    { "00000000 FFFE", CodeKind::Unknown, 0, 0, 0xFFFE, "type 00, which the classic devices do not have" },
     { "C3012345 0001", CodeKind::Unknown, 0, 0x012345, 0x0001, "type C3, which the classic devices do not have" },
     // Malformed: too short, too long, a foreign character, a disc id.
     { "8001234 03E7", CodeKind::Malformed, 0, 0, 0,

@@ -45,6 +45,15 @@ std::string describe(const std::vector<CheckProblem>& problems)
     return out;
 }
 
+// The errors alone: the cases that test them hold codes that the code rules warn of.
+std::vector<CheckProblem> errorsOf(const std::vector<CheckProblem>& problems)
+{
+    std::vector<CheckProblem> errors;
+    std::copy_if(problems.begin(), problems.end(), std::back_inserter(errors),
+        [](const CheckProblem& p) { return p.severity == Severity::Error; });
+    return errors;
+}
+
 struct Case {
     const char* name;
     std::string text;
@@ -121,7 +130,7 @@ TEST(DatabaseCheck, FindsEachKindOfProblemOnItsLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CheckProblem> problems = checkDatabase(c.text);
+        const std::vector<CheckProblem> problems = errorsOf(checkDatabase(c.text));
         ASSERT_EQ(problems.size(), c.expected.size()) << describe(problems);
         for (std::size_t i = 0; i < problems.size(); ++i) {
             EXPECT_EQ(problems[i].kind, c.expected[i].kind) << describe(problems);
@@ -134,8 +143,8 @@ TEST(DatabaseCheck, FindsEachKindOfProblemOnItsLine)
 
 TEST(DatabaseCheck, NamesTheGameAndTheCheat)
 {
-    const auto problems = checkDatabase(
-        crlf({ "#Racer#SLUS-00001", "oops", "\"Bad", "9001 0001", "\xA7N Joke", "D0012345 0000", ".end" }));
+    const auto problems = errorsOf(checkDatabase(
+        crlf({ "#Racer#SLUS-00001", "oops", "\"Bad", "9001 0001", "\xA7N Joke", "D0012345 0000", ".end" })));
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0],
         (CheckProblem { ProblemKind::NoCheat, 2, "Racer", "SLUS-00001", "",
@@ -150,22 +159,87 @@ TEST(DatabaseCheck, WritesCompilerStyleLinesAndJson)
     const CheckProblem entry { ProblemKind::Entry, 12, "Caf\xE9 \x80", "SLUS-00001", "Say \"hi\"\\now",
         "You should provide a game shark code." };
     EXPECT_EQ(problemLine("db.inf", entry),
-        "db.inf:12: Caf\xC3\xA9 \xE2\x82\xAC (SLUS-00001) \"Say \"hi\"\\now\": You should provide a game shark code.");
+        "db.inf:12: error: Caf\xC3\xA9 \xE2\x82\xAC (SLUS-00001) \"Say \"hi\"\\now\": You should provide a game shark "
+        "code.");
     const CheckProblem game { ProblemKind::Game, 3, "Racer", "SLUM-1", "", "The game id is invalid." };
-    EXPECT_EQ(problemLine("db.inf", game), "db.inf:3: Racer (SLUM-1): The game id is invalid.");
+    EXPECT_EQ(problemLine("db.inf", game), "db.inf:3: error: Racer (SLUM-1): The game id is invalid.");
     const CheckProblem file { ProblemKind::MissingEndLine, 40, "", "", "", "No end." };
-    EXPECT_EQ(problemLine("db.inf", file), "db.inf:40: No end.");
+    EXPECT_EQ(problemLine("db.inf", file), "db.inf:40: error: No end.");
+    const CheckProblem warning { ProblemKind::CodeWarning, 7, "Racer", "SLUS-00001", "Lives", "80012345 0001: odd.",
+        Severity::Warning, "odd-address" };
+    EXPECT_EQ(problemLine("db.inf", warning),
+        "db.inf:7: warning: Racer (SLUS-00001) \"Lives\": 80012345 0001: odd. [-Wodd-address]");
+    const CheckProblem note { ProblemKind::CodeWarning, 8, "Racer", "SLUS-00001", "", "Mirror.", Severity::Note,
+        "ram-mirror" };
+    EXPECT_EQ(problemLine("db.inf", note), "db.inf:8: note: Racer (SLUS-00001): Mirror. [-Wram-mirror]");
 
     EXPECT_EQ(problemsJson("a\"b.inf", {}), "[]\n");
     EXPECT_EQ(problemsJson("a\"b.inf", { entry, file }),
         "[\n"
         "  {\"file\": \"a\\\"b.inf\", \"line\": 12, \"title\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"id\": \"SLUS-00001\", "
-        "\"description\": \"Say \\\"hi\\\"\\\\now\", \"message\": \"You should provide a game shark code.\"},\n"
+        "\"description\": \"Say \\\"hi\\\"\\\\now\", \"message\": \"You should provide a game shark code.\", "
+        "\"severity\": \"error\", \"rule\": \"\"},\n"
         "  {\"file\": \"a\\\"b.inf\", \"line\": 40, \"title\": \"\", \"id\": \"\", \"description\": \"\", "
-        "\"message\": \"No end.\"}\n"
+        "\"message\": \"No end.\", \"severity\": \"error\", \"rule\": \"\"}\n"
         "]\n");
+    EXPECT_NE(problemsJson("f", { warning }).find("\"severity\": \"warning\", \"rule\": \"odd-address\"}"),
+        std::string::npos);
     const CheckProblem control { ProblemKind::Entry, 1, "A\tB\x01", "", "", "" };
     EXPECT_NE(problemsJson("f", { control }).find("\"A\\tB\\u0001\""), std::string::npos);
+}
+
+// Each warning on its line: a code line's on that line, a cheat's and a game's on their first line,
+// whether the line comes by the quick path or not (a blank in front).
+TEST(DatabaseCheck, WarnsOfCodesCheatsAndGamesApartFromErrors)
+{
+    const std::string text = crlf(
+        { "#Racer#SLUS-00001", "\"Lives", "80012345 0001", "\"Ammo", " 30012344 0105", "D0012344 0001", "\"Lives Again",
+            "80012345 0001", "\"Next", "10056000 0000", "\"Lives", "80012345 0001", "#Other#SCPS-10056", "\"Mirror",
+            "80200000 0001", "\"Bad", "90012344 0001", "#Racer 2#slus-00001", "\"A", "80012344 0001", ".end" });
+    struct Seen {
+        std::size_t line;
+        Severity severity;
+        std::string_view rule;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    const std::vector<CheckProblem> problems = checkDatabase(text);
+    for (const CheckProblem& p : problems)
+        seen.push_back({ p.line, p.severity, p.rule });
+    const std::vector<Seen> expected = {
+        { 3, Severity::Warning, "odd-address" },
+        { 5, Severity::Warning, "8-bit-high-byte" },
+        { 6, Severity::Warning, "dangling-conditional" },
+        { 7, Severity::Warning, "duplicate-codes" },
+        { 8, Severity::Warning, "odd-address" },
+        { 10, Severity::Warning, "id-like-line" },
+        // The same description is an error already, and no duplicate of the codes on top.
+        { 11, Severity::Error, "" },
+        { 12, Severity::Warning, "odd-address" },
+        { 15, Severity::Note, "ram-mirror" },
+        { 16, Severity::Error, "" },
+        { 18, Severity::Warning, "id-title-clash" },
+    };
+    EXPECT_EQ(seen, expected) << describe(problems);
+    ASSERT_EQ(problems.size(), expected.size());
+    EXPECT_EQ(problemLine("f", problems[3]),
+        "f:7: warning: Racer (SLUS-00001) \"Lives Again\": The cheat \"Lives\" on line 2 has the same code lines. "
+        "[-Wduplicate-codes]");
+    EXPECT_EQ(problemLine("f", problems[10]),
+        "f:18: warning: Racer 2 (slus-00001): An earlier game on line 1 has this disc id with the title \"Racer\". "
+        "[-Wid-title-clash]");
+    EXPECT_EQ(problems[0].message,
+        "80012345 0001: a 16-bit code at an odd address: works in emulators, likely crashes on a console");
+}
+
+// Wild cards make cheats alike in their codes; only the same value lines make them the same.
+TEST(DatabaseCheck, CheatsAlikeOnlyInTheirWildCodesAreNoDuplicates)
+{
+    const auto problems = checkDatabase(crlf({ "#Racer#SLUS-00001", "\"Car", "800A1234 00??", "$00 First", "$01 Second",
+        "\"Track", "800A1234 00??", "$05 Beach", "\"Car Again", "800A1234 00??", "$00 First", "$01 Second", ".end" }));
+    ASSERT_EQ(problems.size(), 1u) << describe(problems);
+    EXPECT_EQ(problems[0].line, 9u);
+    EXPECT_EQ(problems[0].rule, "duplicate-codes");
 }
 
 std::string readShared(const char* name)
@@ -177,14 +251,63 @@ std::string readShared(const char* name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(DatabaseCheck, StrictListIsClean)
+TEST(DatabaseCheck, StrictListHasNoErrors)
 {
     const std::string text = readShared("real-codelist-strict.inf");
     if (text.empty())
         GTEST_SKIP() << "real-codelist-strict.inf is not there";
-    const auto problems = checkDatabase(text);
+    const auto problems = errorsOf(checkDatabase(text));
     EXPECT_TRUE(problems.empty()) << describe(std::vector<CheckProblem>(
         problems.begin(), problems.begin() + std::ptrdiff_t(std::min<std::size_t>(problems.size(), 20))));
+}
+
+// No false warning on real data: a code line of the strict list that is a plain write (80 or 30) into
+// the first 2 MB, a word at an even address or a byte with no high byte, in a cheat with no
+// conditional or repeater, gets no warning of the code rules.
+TEST(DatabaseCheck, StrictListWarnsOfNoPlainWrite)
+{
+    const std::string text = readShared("real-codelist-strict.inf");
+    if (text.empty())
+        GTEST_SKIP() << "real-codelist-strict.inf is not there";
+    std::set<std::size_t> warned;
+    for (const CheckProblem& p : checkDatabase(text))
+        if (p.kind == ProblemKind::CodeWarning)
+            warned.insert(p.line);
+
+    const auto plainWrite = [](std::string_view line) {
+        if (line.size() != 13 || line[8] != ' ' || line.find('?') != std::string_view::npos)
+            return false;
+        const unsigned long address = std::stoul(std::string(line.substr(2, 6)), nullptr, 16);
+        if (address >= 0x200000)
+            return false;
+        if (line.starts_with("80"))
+            return address % 2 == 0;
+        return line.starts_with("30") && line.substr(9, 2) == "00";
+    };
+    std::size_t plainLines = 0, lineNumber = 0;
+    std::vector<std::size_t> cheatLines; // the plain code lines of the cheat being read
+    bool plainCheat = true;
+    const auto endCheat = [&] {
+        for (const std::size_t line : cheatLines)
+            EXPECT_FALSE(plainCheat && warned.contains(line)) << "line " << line;
+        plainLines += plainCheat ? cheatLines.size() : 0;
+        cheatLines.clear();
+        plainCheat = true;
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = text.find("\r\n", pos);
+        const std::string_view line(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
+        pos = end == std::string::npos ? text.size() : end + 2;
+        ++lineNumber;
+        if (line.empty() || line.front() == '"' || line.front() == '#' || line == ".end")
+            endCheat();
+        else if (plainWrite(line))
+            cheatLines.push_back(lineNumber);
+        else if (line.front() != '.' && line.front() != ';')
+            plainCheat = false;
+    }
+    endCheat();
+    EXPECT_GT(plainLines, 50000u); // the test looked at the list, not at an empty selection
 }
 
 // The quick verdict may only ever send a record on to the entry checks: every record of the real
@@ -214,7 +337,7 @@ TEST(DatabaseCheck, JudgesEveryOpcodeAsTheTable)
         for (const char second : characters) {
             std::string code { first, second };
             code += "012345 0001";
-            const auto problems = checkDatabase(crlf({ "#G#SLUS-00001", "\"C", code, ".end" }));
+            const auto problems = errorsOf(checkDatabase(crlf({ "#G#SLUS-00001", "\"C", code, ".end" })));
             EXPECT_EQ(problems.empty(), isValidOpcode(toUpperAscii(code.substr(0, 2)))) << code;
         }
     }

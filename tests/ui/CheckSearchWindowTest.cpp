@@ -3,11 +3,15 @@
 // cheat.
 #include "UiTestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace zamtest;
 
@@ -43,6 +47,18 @@ void selectCheat(const Editor& editor, const QString& game, const QString& cheat
     cheats.setCurrentRow(cheats.find(cheat));
 }
 
+const QString kOdd
+    = QStringLiteral(": a 16-bit code at an odd address: works in emulators, likely crashes on a console "
+                     "(odd-address)");
+
+// Whether the row shows the style's icon of that kind.
+bool showsIcon(const List& list, int row, QStyle::StandardPixmap kind)
+{
+    const QIcon shown = list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    return !shown.isNull()
+        && shown.pixmap(16).toImage() == QApplication::style()->standardIcon(kind).pixmap(16).toImage();
+}
+
 QStringList searchFor(const Editor& editor, const QString& text)
 {
     editor.get<QLineEdit>("txtSearchAll")->setText(text);
@@ -60,6 +76,7 @@ class CheckSearchWindowTest : public QObject {
 private slots:
     void menuItemsFollowTheFixedOnes();
     void checkListsProblemsAndSelectsTheCheat();
+    void checkShowsWarningsApartAndErrorsOnly();
     void checkSeesUnsavedEdits();
     void searchFindsAcrossGamesAndSelects();
     void searchSeesUnsavedEditsAndStartsAgain();
@@ -105,8 +122,13 @@ void CheckSearchWindowTest::checkListsProblemsAndSelectsTheCheat()
             QStringLiteral("6: Quest Game (SLUS-00001) \"Infinite Health\": An earlier cheat of this game on line 2 "
                            "has the same description, so this one cannot be selected."),
             QStringLiteral("12: Other Game (SLES-00002) \"Wild\": You are using wild cards in the Game Shark code."),
+            // The warnings of the code rules after the errors.
+            QStringLiteral("3: Quest Game (SLUS-00001) \"Infinite Health\": 80000001 0001") + kOdd,
+            QStringLiteral("7: Quest Game (SLUS-00001) \"Infinite Health\": 80000003 0003") + kOdd,
+            QStringLiteral("13: Other Game (SLES-00002) \"Wild\": 80000005 00??") + kOdd,
         }));
-    QCOMPARE(editor.get<QDockWidget>("dockCheck")->windowTitle(), QStringLiteral("Check Database: 3 problems found"));
+    QCOMPARE(editor.get<QDockWidget>("dockCheck")->windowTitle(),
+        QStringLiteral("Check Database: 3 problems found, 3 warnings"));
 
     activate(results, 2);
     QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Other Game"));
@@ -119,6 +141,42 @@ void CheckSearchWindowTest::checkListsProblemsAndSelectsTheCheat()
     QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Bad Code"));
 }
 
+void CheckSearchWindowTest::checkShowsWarningsApartAndErrorsOnly()
+{
+    Editor editor(kDatabase);
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    const List results = editor.list("lstCheckResults");
+    auto* view = qobject_cast<QListView*>(static_cast<QAbstractItemView*>(results));
+    QVERIFY(view);
+    QCOMPARE(results.count(), 6);
+    for (int row = 0; row < 6; ++row) {
+        QVERIFY(showsIcon(results, row, row < 3 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning));
+        QVERIFY(!view->isRowHidden(row));
+    }
+
+    // A warning leads to its cheat as an error does.
+    activate(results, 5);
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Other Game"));
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Wild"));
+
+    auto* errorsOnly = editor.get<QCheckBox>("chkErrorsOnly");
+    QCOMPARE(errorsOnly->text(), QStringLiteral("Errors only"));
+    errorsOnly->click();
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(view->isRowHidden(row), row >= 3);
+    // It stays so for the next check.
+    selectCheat(editor, QStringLiteral("Quest Game"), QStringLiteral("Bad Code"));
+    editor.get<QPlainTextEdit>("txtCodes")->setPlainText(QStringLiteral("80000003 0002"));
+    QTest::mouseClick(editor.get<QPushButton>("btnUpdate"), Qt::LeftButton);
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    QCOMPARE(results.count(), 6);
+    for (int row = 0; row < results.count(); ++row)
+        QCOMPARE(view->isRowHidden(row), row >= 2);
+    errorsOnly->click();
+    for (int row = 0; row < results.count(); ++row)
+        QVERIFY(!view->isRowHidden(row));
+}
+
 void CheckSearchWindowTest::checkSeesUnsavedEdits()
 {
     Editor editor(kDatabase);
@@ -129,7 +187,9 @@ void CheckSearchWindowTest::checkSeesUnsavedEdits()
 
     triggerAction(editor.window.get(), "mnuEditCheck");
     const QStringList texts = editor.list("lstCheckResults").texts();
-    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.size(), 5);
+    QCOMPARE(editor.get<QDockWidget>("dockCheck")->windowTitle(),
+        QStringLiteral("Check Database: 2 problems found, 3 warnings"));
     QVERIFY(!texts.join(QLatin1Char('\n')).contains(QStringLiteral("Bad Code")));
     QCOMPARE(readFile(editor.path()), kDatabase); // checked, not saved
 }

@@ -8,6 +8,12 @@
 #include "widgets/Text1252.h"
 #include "widgets/WidgetHelpers.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 #include <utility>
 
 namespace zam::ui {
@@ -17,30 +23,90 @@ CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(QStringLiteral("dockCheck"));
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    chkErrorsOnly = new QCheckBox(QStringLiteral("Errors only"));
+    chkErrorsOnly->setObjectName(QStringLiteral("chkErrorsOnly"));
+    chkErrorsOnly->setToolTip(QStringLiteral("Hide the warnings of the code rules"));
+    layout->addWidget(chkErrorsOnly);
     lstCheckResults = new ResultList("lstCheckResults", QStringLiteral("Problems found"));
-    setWidget(lstCheckResults);
+    layout->addWidget(lstCheckResults);
+    setWidget(panel);
     connect(lstCheckResults, &ResultList::targetActivated, this, &CheckDock::targetActivated);
+    connect(chkErrorsOnly, &QCheckBox::toggled, this, &CheckDock::showErrorsOnly);
+}
+
+namespace {
+
+    constexpr int kSeverityRole = Qt::UserRole + 10;
+
+    QIcon severityIcon(zam::Severity severity)
+    {
+        switch (severity) {
+        case zam::Severity::Warning:
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        case zam::Severity::Note:
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        case zam::Severity::Error:
+            break;
+        }
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    }
+
+    // A warning names its rule, so that it can be looked up.
+    QString entryText(const zam::CheckProblem& problem)
+    {
+        QString text = fromBytes(zam::problemText(problem));
+        if (!problem.rule.empty())
+            text += QStringLiteral(" (") + fromBytes(std::string(problem.rule)) + QStringLiteral(")");
+        return text;
+    }
+
+} // namespace
+
+void CheckDock::showErrorsOnly(bool errorsOnly)
+{
+    for (int row = 0; row < lstCheckResults->count(); ++row) {
+        QListWidgetItem* item = lstCheckResults->item(row);
+        item->setHidden(errorsOnly && item->data(kSeverityRole).toInt() != int(zam::Severity::Error));
+    }
 }
 
 void CheckDock::checkDatabase()
 {
     BusyCursor busy;
     // The text as it would be saved now, unsaved edits of the selected game included.
-    const std::vector<zam::CheckProblem> problems = zam::checkDatabase(m_document.flatText());
+    std::vector<zam::CheckProblem> problems = zam::checkDatabase(m_document.flatText());
+    // Errors first, each part in line order.
+    std::stable_partition(problems.begin(), problems.end(),
+        [](const zam::CheckProblem& problem) { return problem.severity == zam::Severity::Error; });
     lstCheckResults->clear();
+    std::size_t errors = 0, warnings = 0, notes = 0;
     for (const zam::CheckProblem& problem : problems) {
-        auto* item = new QListWidgetItem(fromBytes(zam::problemText(problem)), lstCheckResults);
+        auto* item = new QListWidgetItem(severityIcon(problem.severity), entryText(problem), lstCheckResults);
         item->setToolTip(item->text());
+        item->setData(kSeverityRole, int(problem.severity));
+        errors += problem.severity == zam::Severity::Error;
+        warnings += problem.severity == zam::Severity::Warning;
+        notes += problem.severity == zam::Severity::Note;
         if (!problem.title.empty() || !problem.id.empty()) {
-            const bool aboutACheat
-                = problem.kind == zam::ProblemKind::Entry || problem.kind == zam::ProblemKind::DuplicateCheat;
+            const bool aboutACheat = problem.kind == zam::ProblemKind::Entry
+                || problem.kind == zam::ProblemKind::DuplicateCheat
+                || (problem.kind == zam::ProblemKind::CodeWarning && !problem.description.empty());
             ResultList::setTarget(
                 item, zam::makeGameKey(problem.title, problem.id), aboutACheat ? problem.description : std::string());
         }
     }
-    m_foundTitle = problems.empty()
+    showErrorsOnly(chkErrorsOnly->isChecked());
+    // The errors are the problems, as before there were warnings; these follow only when found.
+    m_foundTitle = errors == 0
         ? QStringLiteral("Check Database: no problems found")
-        : QStringLiteral("Check Database: ") + counted(problems.size(), "problem") + QStringLiteral(" found");
+        : QStringLiteral("Check Database: ") + counted(errors, "problem") + QStringLiteral(" found");
+    if (warnings != 0)
+        m_foundTitle += QStringLiteral(", ") + counted(warnings, "warning");
+    if (notes != 0)
+        m_foundTitle += QStringLiteral(", ") + counted(notes, "note");
     setWindowTitle(m_foundTitle);
     show();
     raise();

@@ -1,4 +1,5 @@
-// The Check Database dock: every problem of the whole database, each leading to its game and cheat.
+// The Check Database dock: every problem of the whole database, each leading to its game and cheat;
+// the errors first, then the warnings of the code rules, which a check box hides.
 #pragma once
 
 #include <QDockWidget>
@@ -6,6 +7,8 @@
 #include <QString>
 
 #include <string>
+
+class QCheckBox;
 
 namespace zam {
 class Document;
@@ -31,7 +34,10 @@ signals:
     void targetActivated(const std::string& key, const std::string& description);
 
 private:
+    void showErrorsOnly(bool errorsOnly);
+
     const zam::Document& m_document;
+    QCheckBox* chkErrorsOnly = nullptr;
     ResultList* lstCheckResults = nullptr;
     QString m_foundTitle; // the title of the last check's results, while they describe the text
 };
