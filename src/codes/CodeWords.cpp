@@ -138,12 +138,12 @@ std::string describeStep(const std::vector<CodeStep>& steps, std::size_t index)
     return "not a code line: a code is 8 hex digits, a blank and 4 hex digits";
 }
 
-std::vector<CodeLineWords> describeCodes(std::string_view codes)
+std::vector<CodeLineWords> describeCodes(std::string_view codes, const CheatPlace& place)
 {
     const std::vector<CodeStep> steps = readCheatCodes(codes);
     // The warnings come rule by rule, so each line gets its rules in their order.
     std::vector<std::vector<std::string_view>> rules(steps.size());
-    for (const CodeWarning& warning : codeWarnings(steps))
+    for (const CodeWarning& warning : codeWarnings(steps, place))
         rules[warning.step].push_back(warning.rule);
     std::vector<CodeLineWords> lines;
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codes/CodeReader.h"
+#include "codes/CodeWarnings.h"
 
 #include <cstddef>
 #include <string>
@@ -25,6 +26,7 @@ struct CodeLineWords {
 
 // Every line of a code box (cut at CR LF) up to its last one that is not blank; a blank line
 // between code lines is named too, since the editor leaves it out when it writes the cheat.
-std::vector<CodeLineWords> describeCodes(std::string_view codes);
+// `place` gives the ids that the rules compare code lines with, where they are known.
+std::vector<CodeLineWords> describeCodes(std::string_view codes, const CheatPlace& place = {});
 
 } // namespace zam

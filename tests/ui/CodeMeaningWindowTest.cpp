@@ -1,6 +1,7 @@
 // The code box's reading under it: the words for every code type, following what is typed, the
 // warnings that Add and Update tell in the status line, and the fix of an odd 16-bit write.
 #include "UiTestSupport.h"
+#include "codes/CodeWarnings.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,6 +60,7 @@ private slots:
     void recordKindsAndNoCheat();
     void followsTyping();
     void addAndUpdateTellTheirWarnings();
+    void notesAndTheGamesId();
     void fixSplitsAnOddWriteAsOneUndoStep();
 };
 
@@ -220,6 +222,29 @@ void CodeMeaningWindowTest::addAndUpdateTellTheirWarnings()
     QVERIFY2(!ui.status->text().contains(QStringLiteral("warning")), qPrintable(ui.status->text()));
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
     QVERIFY(flatText(e).contains("\"Twice Odd\r\n80012345 0001\r\nD0012345 0001\r\n"));
+}
+
+// A mirror of main RAM is often meant: a note, not a warning. The id in the ID box is the one a
+// line that copies a disc id's digits is compared with.
+void CodeMeaningWindowTest::notesAndTheGamesId()
+{
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(ui.select("Hero Quest", "Plain"));
+    ui.txtCodes->setPlainText(QStringLiteral("80200000 0001"));
+    QVERIFY2(ui.meaning().endsWith(QStringLiteral("\n   note: ram-mirror - ")
+                 + QString::fromUtf8(zam::findCodeRule("ram-mirror")->description)),
+        qPrintable(ui.meaning()));
+    ModalWatch watch;
+    ui.btnUpdate->click();
+    QCOMPARE(ui.status->text(), QStringLiteral("Updated 'Plain': 1 note: ram-mirror on line 1"));
+
+    QVERIFY(ui.select("Hero Quest", "Plain"));
+    ui.txtCodes->setPlainText(QStringLiteral("01234000 0000"));
+    QVERIFY(!ui.meaning().contains(QStringLiteral("id-like-line")));
+    e.get<QLineEdit>("txtID")->setText(QStringLiteral("SLUS-01234"));
+    ui.txtCodes->setPlainText(QStringLiteral("01234000 0000\n"));
+    QVERIFY2(ui.meaning().contains(QStringLiteral("warning: id-like-line")), qPrintable(ui.meaning()));
 }
 
 void CodeMeaningWindowTest::fixSplitsAnOddWriteAsOneUndoStep()

@@ -569,7 +569,7 @@ void CheatEditor::showCodeMeaning()
     }
     m_meaning->showCodes(
         zam::recordKindFor(chkJoker->isChecked(), optJoker[0]->isChecked(), chkExtensions->isChecked()),
-        codeBoxBytes(txtCodes), txtCodes->isEnabled());
+        codeBoxBytes(txtCodes), toBytes(txtID->text().trimmed()), txtCodes->isEnabled());
 }
 
 void CheatEditor::txtID_Change()
@@ -773,14 +773,24 @@ void CheatEditor::btnFixCode_Click()
 void CheatEditor::showWrittenWarnings(const QString& verb, const std::string& codes, const std::string& description)
 {
     const std::vector<zam::CodeStep> steps = zam::readCheatCodes(zam::formatCodes(codes));
-    const std::vector<zam::CodeWarning> warnings = zam::codeWarnings(steps);
+    const std::string id = toBytes(txtID->text().trimmed());
+    const std::vector<zam::CodeWarning> warnings = zam::codeWarnings(steps, zam::CheatPlace { id, {} });
     if (warnings.empty())
         return;
     QStringList where;
-    for (const zam::CodeWarning& warning : warnings)
+    std::size_t notes = 0;
+    for (const zam::CodeWarning& warning : warnings) {
+        const zam::CodeRule* rule = zam::findCodeRule(warning.rule);
+        notes += rule && rule->level == zam::RuleLevel::Note;
         where << fromBytes(warning.rule) + QStringLiteral(" on line ") + QString::number(steps[warning.step].line + 1);
+    }
+    QStringList counts;
+    if (warnings.size() > notes)
+        counts << counted(warnings.size() - notes, "warning");
+    if (notes > 0)
+        counts << counted(notes, "note");
     m_status.setText(verb + QStringLiteral(" '") + shownText(description) + QStringLiteral("': ")
-        + counted(warnings.size(), "warning") + QStringLiteral(": ") + where.join(QStringLiteral(", ")));
+        + counts.join(QStringLiteral(", ")) + QStringLiteral(": ") + where.join(QStringLiteral(", ")));
 }
 
 void CheatEditor::btnRemove_Click()

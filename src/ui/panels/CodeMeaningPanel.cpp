@@ -83,30 +83,34 @@ void CodeMeaningPanel::clear()
     btnFixCode->setEnabled(false);
 }
 
-// The marker of a warning, where the font can draw it.
-QString CodeMeaningPanel::warningMarker() const
+// A warning is marked with its sign where the font can draw it; a note, which is usually meant,
+// only says that it is one.
+QString CodeMeaningPanel::markerOf(std::string_view rule) const
 {
+    const zam::CodeRule* found = zam::findCodeRule(rule);
+    if (found && found->level == zam::RuleLevel::Note)
+        return QStringLiteral("note:");
     constexpr char32_t kWarningSign = 0x26A0;
     return QFontMetrics(txtCodeMeaning->font()).inFontUcs4(kWarningSign) ? QString(QChar(kWarningSign))
                                                                          : QStringLiteral("warning:");
 }
 
-void CodeMeaningPanel::showCodes(zam::RecordKind kind, const std::string& codes, bool editable)
+void CodeMeaningPanel::showCodes(zam::RecordKind kind, const std::string& codes, const std::string& id, bool editable)
 {
     QStringList lines;
     if (const QString words = kindWords(kind); !words.isEmpty())
         lines << words;
-    const std::vector<zam::CodeLineWords> readings = zam::describeCodes(codes);
+    const std::vector<zam::CodeLineWords> readings = zam::describeCodes(codes, zam::CheatPlace { id, {} });
     if (readings.empty() && kind != zam::RecordKind::ExtensionList)
         lines << QStringLiteral("No code lines.");
     // Numbers of one width, so that the words of every line start in one column.
     const int width = int(QString::number(readings.size()).size());
     const QString indent(width + 2, QLatin1Char(' '));
-    const QString marker = warningMarker();
     for (const zam::CodeLineWords& reading : readings) {
         lines << QStringLiteral("%1: %2").arg(reading.line + 1, width).arg(fromBytes(reading.words));
         for (std::string_view rule : reading.rules)
-            lines << indent + marker + QLatin1Char(' ') + fromBytes(rule) + QStringLiteral(" - ") + ruleWords(rule);
+            lines << indent + markerOf(rule) + QLatin1Char(' ') + fromBytes(rule) + QStringLiteral(" - ")
+                    + ruleWords(rule);
     }
     // A joker's wild cards are said in its first line already.
     if (kind == zam::RecordKind::Plain && codes.find(zam::format::kRangeLine) != std::string::npos)

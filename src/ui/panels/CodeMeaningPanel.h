@@ -22,9 +22,9 @@ public:
 
     // No cheat is shown or being added.
     void clear();
-    // The fields of a cheat of this kind with these code lines (CR LF between lines); `editable`
-    // when the codes can be changed, which the fix needs.
-    void showCodes(zam::RecordKind kind, const std::string& codes, bool editable);
+    // The fields of a cheat of this kind with these code lines (CR LF between lines), of the game
+    // with this id (bytes); `editable` when the codes can be changed, which the fix needs.
+    void showCodes(zam::RecordKind kind, const std::string& codes, const std::string& id, bool editable);
 
     QPlainTextEdit* text() const { return txtCodeMeaning; }
     QPushButton* fixButton() const { return btnFixCode; }
@@ -33,7 +33,7 @@ signals:
     void fixRequested();
 
 private:
-    QString warningMarker() const;
+    QString markerOf(std::string_view rule) const;
 
     QLabel* lblCodeMeaning = nullptr;
     QPlainTextEdit* txtCodeMeaning = nullptr;
