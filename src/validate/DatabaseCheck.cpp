@@ -148,6 +148,11 @@ namespace {
         return text;
     }
 
+    bool byLine(const CheckProblem& a, const CheckProblem& b)
+    {
+        return a.line < b.line;
+    }
+
     class Checker {
     public:
         Checker(std::string_view text, std::vector<CheckProblem>& problems)
@@ -177,7 +182,7 @@ namespace {
         void checkRecordAgain(std::string_view block, const Record& record);
         void warnOfCodes(std::string_view nextHeader);
         bool sameCodes(const Record& a, const Record& b) const;
-        void checkDuplicateGames();
+        void checkRepeatedHeader();
         void warn(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
             std::string_view title, std::string_view id)
         {
@@ -228,6 +233,9 @@ namespace {
             std::size_t line;
         };
         std::vector<HeaderSeen> headers_;
+        std::vector<std::string> ids_; // of each header, as the id box shows it; empty for none
+        std::vector<std::size_t> headerSlots_, idSlots_; // hash tables of both: header indexes
+        std::size_t gameProblems_ = 0; // where the problems of the game being read begin
         std::size_t lastEndLine_ = 0, afterLastEnd_ = 0;
         std::vector<CheckProblem> afterEndLines_; // kept only when a header line follows
     };
@@ -427,7 +435,7 @@ namespace {
         records_.clear();
         gameSteps_.clear();
         gameExtensions_.clear();
-        headers_.push_back({ header.substr(1), number });
+        gameProblems_ = problems_.size();
 
         const GameHeader game = splitHeaderLine(header);
         RuleVerdict verdict = checkTitleLine(game.title);
@@ -435,6 +443,8 @@ namespace {
             verdict = checkIdText(idAsShown(game.id));
         if (verdict)
             add(ProblemKind::Game, number, {}, firstLineOf(verdict->message));
+        headers_.push_back({ header.substr(1), number });
+        checkRepeatedHeader();
     }
 
     void Checker::closeGame(std::size_t blockEnd, std::string_view nextHeader)
@@ -467,6 +477,11 @@ namespace {
                 checkRecordAgain(block, records_[i]);
         }
         warnOfCodes(nextHeader);
+        // The game's warnings come rule by rule; put in line order here, among few problems, they
+        // spare the whole list a sort.
+        const auto first = problems_.begin() + std::ptrdiff_t(gameProblems_);
+        if (!std::is_sorted(first, problems_.end(), byLine))
+            std::stable_sort(first, problems_.end(), byLine);
     }
 
     bool Checker::sameCodes(const Record& a, const Record& b) const
@@ -545,44 +560,53 @@ namespace {
             add(ProblemKind::Entry, record.line, record.description, firstLineOf(result.message));
     }
 
-    void Checker::checkDuplicateGames()
+    // Before a header is added to a table of `entries` headers: twice the slots once it would be more
+    // than half full, as the number of games is not known before the end.
+    template <class HashOf> void makeRoom(std::vector<std::size_t>& slots, std::size_t entries, HashOf hashOf)
     {
-        slots_.assign(probing::capacityFor(headers_.size()), npos);
-        for (std::size_t i = 0; i < headers_.size(); ++i) {
-            const HeaderSeen& header = headers_[i];
-            const std::size_t first = findOrInsert(
-                slots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
-            if (first == npos)
-                continue;
-            const GameHeader game = splitGameKey(header.key);
+        if (2 * (entries + 1) <= slots.size())
+            return;
+        const std::vector<std::size_t> old = std::exchange(slots, {});
+        slots.assign(probing::capacityFor(entries + 1), npos);
+        for (const std::size_t index : old)
+            if (index != npos)
+                findOrInsert(slots, hashOf(index), index, [](std::size_t) { return false; });
+    }
+
+    // Found as each header comes, so that its problems stand in line order among the others.
+    void Checker::checkRepeatedHeader()
+    {
+        const std::size_t i = headers_.size() - 1;
+        const HeaderSeen& header = headers_[i];
+        makeRoom(headerSlots_, i, [&](std::size_t j) { return textHash(headers_[j].key); });
+        const std::size_t first = findOrInsert(
+            headerSlots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
+        const GameHeader game = splitGameKey(header.key);
+        if (first != npos)
             problems_.push_back(
                 { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
                     "An earlier game on line " + std::to_string(headers_[first].line)
                         + " has the same header, so this one cannot be selected." });
-        }
 
         // One disc id under two titles: at most one of them is the game on that disc. Ids are
         // compared as the id box shows them.
         static const CodeRule& idTitleClash = *findCodeRule("id-title-clash");
-        std::vector<std::string> ids(headers_.size());
-        slots_.assign(probing::capacityFor(headers_.size()), npos);
-        for (std::size_t i = 0; i < headers_.size(); ++i) {
-            const GameHeader game = splitGameKey(headers_[i].key);
-            if (trimBlanks(game.id).empty())
-                continue;
-            ids[i] = idAsShown(trimBlanks(game.id));
-            const std::size_t first
-                = findOrInsert(slots_, textHash(ids[i]), i, [&](std::size_t j) { return ids[j] == ids[i]; });
-            if (first == npos)
-                continue;
-            const GameHeader earlier = splitGameKey(headers_[first].key);
-            if (earlier.title == game.title)
-                continue;
-            warn(idTitleClash, headers_[i].line, {},
-                "An earlier game on line " + std::to_string(headers_[first].line)
-                    + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
-                game.title, game.id);
-        }
+        ids_.emplace_back();
+        if (trimBlanks(game.id).empty())
+            return;
+        ids_[i] = idAsShown(trimBlanks(game.id));
+        makeRoom(idSlots_, i, [&](std::size_t j) { return textHash(ids_[j]); });
+        const std::size_t firstOfId
+            = findOrInsert(idSlots_, textHash(ids_[i]), i, [&](std::size_t j) { return ids_[j] == ids_[i]; });
+        if (firstOfId == npos)
+            return;
+        const GameHeader earlier = splitGameKey(headers_[firstOfId].key);
+        if (earlier.title == game.title)
+            return;
+        warn(idTitleClash, header.line, {},
+            "An earlier game on line " + std::to_string(headers_[firstOfId].line)
+                + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
+            game.title, game.id);
     }
 
     // lastLine: the last line of the file, counting every LF (after a final CR LF, the empty line
@@ -592,7 +616,6 @@ namespace {
         const bool endedInBlock = where_ == Where::Block;
         if (endedInBlock)
             closeGame(text_.size());
-        checkDuplicateGames();
         where_ = Where::Lead; // what follows belongs to no game
         // Text after the end line is reported as such, an unfinished line in it too.
         if (unfinishedLine != 0 && (endedInBlock || unfinishedLine <= lastEndLine_ || lastEndLine_ == 0))
@@ -633,6 +656,8 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
         break;
     }
     Checker(text, problems).run();
+    if (std::is_sorted(problems.begin(), problems.end(), byLine))
+        return problems;
     // Sorted by their lines and moved once: a list of real size has thousands of warnings, and a
     // sort of the problems themselves would move each of them many times.
     std::vector<std::pair<std::size_t, std::size_t>> order(problems.size()); // line, index
