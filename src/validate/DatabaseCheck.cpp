@@ -120,16 +120,27 @@ namespace {
         // Its code steps and extension lines among the game's.
         std::size_t codeBegin = 0, codeEnd = 0, extensionBegin = 0, extensionEnd = 0;
         std::uint64_t codeHash = 0;
+        bool markable = false; // a code step that is not plain
+        // The earlier record of the game with the same description, and with the same code lines.
+        std::size_t repeats = npos, sameCodesAs = npos;
     };
 
     // A hash of the code lines of a cheat as read, to find cheats with the same ones.
-    std::uint64_t codesHash(const std::vector<CodeStep>& steps, std::size_t begin, std::size_t end)
+    // A code line as read (its digits as readCodeLine gives them) and its line in the file: all that
+    // the check keeps of most lines, as most cheats are plain writes, which no cheat rule can mark.
+    struct CodeLine {
+        std::array<char, 12> digits;
+        std::size_t line;
+    };
+
+    std::uint64_t codesHash(const std::vector<CodeLine>& lines, std::size_t begin, std::size_t end)
     {
         std::uint64_t hash = end - begin;
         for (std::size_t i = begin; i < end; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, steps[i].code.digits.data(), 8);
-            hash = (hash ^ word ^ steps[i].code.value) * 0x9E3779B97F4A7C15ull;
+            std::uint64_t word = 0, value = 0;
+            std::memcpy(&word, lines[i].digits.data(), 8);
+            std::memcpy(&value, lines[i].digits.data() + 8, 4);
+            hash = (hash ^ word ^ value) * 0x9E3779B97F4A7C15ull;
             hash ^= hash >> 29;
         }
         return hash;
@@ -170,17 +181,23 @@ namespace {
         void onBlockLine(std::string_view line, std::size_t number);
         void onCodeLine(std::string_view trimmed, std::size_t number)
         {
-            if (checkCodeLine(trimmed, lines_))
+            const std::optional<CodeInstruction> code = readCodeLine(trimmed);
+            // A line read whole is judged on its digits; the entry rule reads any other itself.
+            const bool wellFormed = code && code->kind != CodeKind::Malformed;
+            if (wellFormed ? checkCodeDigits(std::string_view(code->digits.data(), code->digits.size()), lines_)
+                           : checkCodeLine(trimmed, lines_))
                 linesPass_ = false;
-            if (const std::optional<CodeInstruction> code = readCodeLine(trimmed))
-                gameSteps_.push_back(unlinkedStep(*code, number));
+            if (code) {
+                gameCodes_.push_back({ code->digits, number });
+                record_.markable = record_.markable || !plainStep(unlinkedStep(*code, number));
+            }
         }
         void openRecord(std::string_view line, std::size_t number);
         void closeRecord();
         void openGame(std::string_view header, std::size_t number, std::size_t begin);
         void closeGame(std::size_t blockEnd, std::string_view nextHeader = {});
         void checkRecordAgain(std::string_view block, const Record& record);
-        void warnOfCodes(std::string_view nextHeader);
+        void warnOfCodes(const Record& record, const GameHeader& game, const CheatPlace& place);
         bool sameCodes(const Record& a, const Record& b) const;
         void checkRepeatedHeader();
         void warn(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
@@ -217,7 +234,8 @@ namespace {
         std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
         std::vector<unsigned char>
             again_; // records to decode again and run through the entry checks; a byte each, quicker than bits
-        std::vector<CodeStep> gameSteps_; // the code lines of every record of the game, on their file lines
+        std::vector<CodeLine> gameCodes_; // the code lines of every record of the game
+        std::vector<CodeStep> steps_; // a cheat's, read again for the code rules
         std::vector<std::string_view> gameExtensions_;
 
         // The record being read.
@@ -235,7 +253,6 @@ namespace {
         std::vector<HeaderSeen> headers_;
         std::vector<std::string> ids_; // of each header, as the id box shows it; empty for none
         std::vector<std::size_t> headerSlots_, idSlots_; // hash tables of both: header indexes
-        std::size_t gameProblems_ = 0; // where the problems of the game being read begin
         std::size_t lastEndLine_ = 0, afterLastEnd_ = 0;
         std::vector<CheckProblem> afterEndLines_; // kept only when a header line follows
     };
@@ -377,7 +394,7 @@ namespace {
     {
         recordOpen_ = true;
         record_ = { number, listedDescription(line), false };
-        record_.codeBegin = gameSteps_.size();
+        record_.codeBegin = gameCodes_.size();
         lines_ = {};
         linesPass_ = true;
         extensions_.clear();
@@ -420,8 +437,8 @@ namespace {
         gameExtensions_.insert(gameExtensions_.end(), extensions_.begin(), extensions_.end());
         // Built in place: writing the fields into record_ and copying it at once stalls the copy.
         records_.push_back({ record_.line, record_.description, pass, textHash(record_.description), record_.codeBegin,
-            gameSteps_.size(), extensionBegin, gameExtensions_.size(),
-            codesHash(gameSteps_, record_.codeBegin, gameSteps_.size()) });
+            gameCodes_.size(), extensionBegin, gameExtensions_.size(),
+            codesHash(gameCodes_, record_.codeBegin, gameCodes_.size()), record_.markable });
     }
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
@@ -433,9 +450,8 @@ namespace {
         irregular_ = false;
         hiddenEndLine_ = 0;
         records_.clear();
-        gameSteps_.clear();
+        gameCodes_.clear();
         gameExtensions_.clear();
-        gameProblems_ = problems_.size();
 
         const GameHeader game = splitHeaderLine(header);
         RuleVerdict verdict = checkTitleLine(game.title);
@@ -457,39 +473,58 @@ namespace {
         slots_.assign(probing::capacityFor(records_.size()), npos);
         again_.assign(records_.size(), static_cast<unsigned char>(irregular_));
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            const Record& record = records_[i];
-            const std::size_t first = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
+            Record& record = records_[i];
+            record.repeats = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
                 return records_[j].hash == record.hash && records_[j].description == record.description;
             });
-            if (first == npos) {
+            if (record.repeats == npos) {
                 again_[i] |= static_cast<unsigned char>(!record.quickPass);
                 continue;
             }
-            add(ProblemKind::DuplicateCheat, record.line, record.description,
-                "An earlier cheat of this game on line " + std::to_string(records_[first].line)
-                    + " has the same description, so this one cannot be selected.");
             // The first of the two may be read together with the second.
-            again_[first] = 1;
+            again_[record.repeats] = 1;
             again_[i] = 0;
         }
+        slots_.assign(probing::capacityFor(records_.size()), npos);
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            if (again_[i])
-                checkRecordAgain(block, records_[i]);
+            Record& record = records_[i];
+            if (record.codeBegin != record.codeEnd)
+                record.sameCodesAs = findOrInsert(
+                    slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
         }
-        warnOfCodes(nextHeader);
-        // The game's warnings come rule by rule; put in line order here, among few problems, they
-        // spare the whole list a sort.
-        const auto first = problems_.begin() + std::ptrdiff_t(gameProblems_);
-        if (!std::is_sorted(first, problems_.end(), byLine))
-            std::stable_sort(first, problems_.end(), byLine);
+
+        // A record's problems all at once, so that they come in line order: those of its
+        // description line, then those of its code lines.
+        const GameHeader game = splitHeaderLine(gameHeader_);
+        const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
+        static const CodeRule& duplicateCodes = *findCodeRule("duplicate-codes");
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& record = records_[i];
+            if (record.repeats != npos)
+                add(ProblemKind::DuplicateCheat, record.line, record.description,
+                    "An earlier cheat of this game on line " + std::to_string(records_[record.repeats].line)
+                        + " has the same description, so this one cannot be selected.");
+            if (again_[i])
+                checkRecordAgain(block, record);
+            // The same code lines under two descriptions; the same description is an error already.
+            if (record.sameCodesAs != npos && records_[record.sameCodesAs].description != record.description) {
+                const std::string line = std::to_string(records_[record.sameCodesAs].line);
+                warn(duplicateCodes, record.line, record.description,
+                    joined({ "The cheat \"", records_[record.sameCodesAs].description, "\" on line ", line,
+                        " has the same code lines." }),
+                    game.title, game.id);
+            }
+            if (record.markable)
+                warnOfCodes(record, game, place);
+        }
     }
 
     bool Checker::sameCodes(const Record& a, const Record& b) const
     {
-        const auto sameStep = [](const CodeStep& x, const CodeStep& y) { return x.code.digits == y.code.digits; };
+        const auto sameStep = [](const CodeLine& x, const CodeLine& y) { return x.digits == y.digits; };
         return a.codeHash == b.codeHash && a.codeEnd - a.codeBegin == b.codeEnd - b.codeBegin
-            && std::equal(gameSteps_.begin() + std::ptrdiff_t(a.codeBegin),
-                gameSteps_.begin() + std::ptrdiff_t(a.codeEnd), gameSteps_.begin() + std::ptrdiff_t(b.codeBegin),
+            && std::equal(gameCodes_.begin() + std::ptrdiff_t(a.codeBegin),
+                gameCodes_.begin() + std::ptrdiff_t(a.codeEnd), gameCodes_.begin() + std::ptrdiff_t(b.codeBegin),
                 sameStep)
             && std::equal(gameExtensions_.begin() + std::ptrdiff_t(a.extensionBegin),
                 gameExtensions_.begin() + std::ptrdiff_t(a.extensionEnd),
@@ -497,40 +532,22 @@ namespace {
                 gameExtensions_.begin() + std::ptrdiff_t(b.extensionEnd));
     }
 
-    void Checker::warnOfCodes(std::string_view nextHeader)
+    void Checker::warnOfCodes(const Record& record, const GameHeader& game, const CheatPlace& place)
     {
-        const GameHeader game = splitHeaderLine(gameHeader_);
-        const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
-        // The steps are linked in place, each cheat's on its own, and the rules run over them there:
-        // the check meets every code line of the file, so it copies none.
-        for (const Record& record : records_) {
-            const std::span<CodeStep> steps(gameSteps_.data() + record.codeBegin, gameSteps_.data() + record.codeEnd);
-            linkCheatSteps(steps);
-            forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
-                const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
-                warn(rule, steps[i].line, record.description,
-                    joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title,
-                    game.id);
-            });
+        // Read again from their digits, which give the same instructions as their lines did.
+        steps_.clear();
+        for (std::size_t i = record.codeBegin; i < record.codeEnd; ++i) {
+            const CodeLine& code = gameCodes_[i];
+            steps_.push_back(
+                unlinkedStep(*readCodeLine(std::string_view(code.digits.data(), code.digits.size())), code.line));
         }
-
-        // The same code lines under two descriptions; the same description is an error already.
-        static const CodeRule& duplicateCodes = *findCodeRule("duplicate-codes");
-        slots_.assign(probing::capacityFor(records_.size()), npos);
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            const Record& record = records_[i];
-            if (record.codeBegin == record.codeEnd)
-                continue;
-            const std::size_t first = findOrInsert(
-                slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
-            if (first == npos || records_[first].description == record.description)
-                continue;
-            const std::string line = std::to_string(records_[first].line);
-            warn(duplicateCodes, record.line, record.description,
-                joined(
-                    { "The cheat \"", records_[first].description, "\" on line ", line, " has the same code lines." }),
-                game.title, game.id);
-        }
+        linkCheatSteps(steps_);
+        const std::span<const CodeStep> steps(steps_);
+        forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
+            const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
+            warn(rule, steps[i].line, record.description,
+                joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title, game.id);
+        });
     }
 
     void Checker::checkRecordAgain(std::string_view block, const Record& record)
