@@ -1,5 +1,6 @@
 #include "codes/CodeWarnings.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace zam {
@@ -89,11 +90,17 @@ namespace {
     }
 
     // Whether the digits other than zero lie within five in a row, as an id's would.
+    // Every line that may be plain is asked this, so the digits other than zero are taken as bits.
     bool narrowDigits(const CodeInstruction& code)
     {
-        const std::string_view line(code.digits.data(), code.digits.size());
-        const std::size_t first = line.find_first_not_of('0');
-        return first == std::string_view::npos || line.find_last_not_of('0') - first < kIdDigits;
+        unsigned others = 0;
+        for (std::size_t i = 0; i < code.digits.size(); ++i)
+            others |= unsigned(code.digits[i] != '0') << i;
+        if (others == 0)
+            return true;
+        const auto last = static_cast<std::size_t>(std::bit_width(others)) - 1;
+        const auto first = static_cast<std::size_t>(std::countr_zero(others));
+        return last - first < kIdDigits;
     }
 
     bool idLikeLine(Steps steps, std::size_t i, const CheatPlace& place)

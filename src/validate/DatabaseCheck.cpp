@@ -120,16 +120,27 @@ namespace {
         // Its code steps and extension lines among the game's.
         std::size_t codeBegin = 0, codeEnd = 0, extensionBegin = 0, extensionEnd = 0;
         std::uint64_t codeHash = 0;
+        bool markable = false; // a code step that is not plain
+        // The earlier record of the game with the same description, and with the same code lines.
+        std::size_t repeats = npos, sameCodesAs = npos;
     };
 
     // A hash of the code lines of a cheat as read, to find cheats with the same ones.
-    std::uint64_t codesHash(const std::vector<CodeStep>& steps, std::size_t begin, std::size_t end)
+    // A code line as read (its digits as readCodeLine gives them) and its line in the file: all that
+    // the check keeps of most lines, as most cheats are plain writes, which no cheat rule can mark.
+    struct CodeLine {
+        std::array<char, 12> digits;
+        std::size_t line;
+    };
+
+    std::uint64_t codesHash(const std::vector<CodeLine>& lines, std::size_t begin, std::size_t end)
     {
         std::uint64_t hash = end - begin;
         for (std::size_t i = begin; i < end; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, steps[i].code.digits.data(), 8);
-            hash = (hash ^ word ^ steps[i].code.value) * 0x9E3779B97F4A7C15ull;
+            std::uint64_t word = 0, value = 0;
+            std::memcpy(&word, lines[i].digits.data(), 8);
+            std::memcpy(&value, lines[i].digits.data() + 8, 4);
+            hash = (hash ^ word ^ value) * 0x9E3779B97F4A7C15ull;
             hash ^= hash >> 29;
         }
         return hash;
@@ -146,6 +157,11 @@ namespace {
         for (const std::string_view piece : pieces)
             text.append(piece);
         return text;
+    }
+
+    bool byLine(const CheckProblem& a, const CheckProblem& b)
+    {
+        return a.line < b.line;
     }
 
     class Checker {
@@ -165,19 +181,25 @@ namespace {
         void onBlockLine(std::string_view line, std::size_t number);
         void onCodeLine(std::string_view trimmed, std::size_t number)
         {
-            if (checkCodeLine(trimmed, lines_))
+            const std::optional<CodeInstruction> code = readCodeLine(trimmed);
+            // A line read whole is judged on its digits; the entry rule reads any other itself.
+            const bool wellFormed = code && code->kind != CodeKind::Malformed;
+            if (wellFormed ? checkCodeDigits(std::string_view(code->digits.data(), code->digits.size()), lines_)
+                           : checkCodeLine(trimmed, lines_))
                 linesPass_ = false;
-            if (const std::optional<CodeInstruction> code = readCodeLine(trimmed))
-                gameSteps_.push_back(unlinkedStep(*code, number));
+            if (code) {
+                gameCodes_.push_back({ code->digits, number });
+                record_.markable = record_.markable || !plainStep(unlinkedStep(*code, number));
+            }
         }
         void openRecord(std::string_view line, std::size_t number);
         void closeRecord();
         void openGame(std::string_view header, std::size_t number, std::size_t begin);
         void closeGame(std::size_t blockEnd, std::string_view nextHeader = {});
         void checkRecordAgain(std::string_view block, const Record& record);
-        void warnOfCodes(std::string_view nextHeader);
+        void warnOfCodes(const Record& record, const GameHeader& game, const CheatPlace& place);
         bool sameCodes(const Record& a, const Record& b) const;
-        void checkDuplicateGames();
+        void checkRepeatedHeader();
         void warn(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
             std::string_view title, std::string_view id)
         {
@@ -212,7 +234,8 @@ namespace {
         std::vector<std::size_t> slots_; // a hash table of the game's descriptions: record indexes
         std::vector<unsigned char>
             again_; // records to decode again and run through the entry checks; a byte each, quicker than bits
-        std::vector<CodeStep> gameSteps_; // the code lines of every record of the game, on their file lines
+        std::vector<CodeLine> gameCodes_; // the code lines of every record of the game
+        std::vector<CodeStep> steps_; // a cheat's, read again for the code rules
         std::vector<std::string_view> gameExtensions_;
 
         // The record being read.
@@ -228,6 +251,8 @@ namespace {
             std::size_t line;
         };
         std::vector<HeaderSeen> headers_;
+        std::vector<std::string> ids_; // of each header, as the id box shows it; empty for none
+        std::vector<std::size_t> headerSlots_, idSlots_; // hash tables of both: header indexes
         std::size_t lastEndLine_ = 0, afterLastEnd_ = 0;
         std::vector<CheckProblem> afterEndLines_; // kept only when a header line follows
     };
@@ -369,7 +394,7 @@ namespace {
     {
         recordOpen_ = true;
         record_ = { number, listedDescription(line), false };
-        record_.codeBegin = gameSteps_.size();
+        record_.codeBegin = gameCodes_.size();
         lines_ = {};
         linesPass_ = true;
         extensions_.clear();
@@ -412,8 +437,8 @@ namespace {
         gameExtensions_.insert(gameExtensions_.end(), extensions_.begin(), extensions_.end());
         // Built in place: writing the fields into record_ and copying it at once stalls the copy.
         records_.push_back({ record_.line, record_.description, pass, textHash(record_.description), record_.codeBegin,
-            gameSteps_.size(), extensionBegin, gameExtensions_.size(),
-            codesHash(gameSteps_, record_.codeBegin, gameSteps_.size()) });
+            gameCodes_.size(), extensionBegin, gameExtensions_.size(),
+            codesHash(gameCodes_, record_.codeBegin, gameCodes_.size()), record_.markable });
     }
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
@@ -425,9 +450,8 @@ namespace {
         irregular_ = false;
         hiddenEndLine_ = 0;
         records_.clear();
-        gameSteps_.clear();
+        gameCodes_.clear();
         gameExtensions_.clear();
-        headers_.push_back({ header.substr(1), number });
 
         const GameHeader game = splitHeaderLine(header);
         RuleVerdict verdict = checkTitleLine(game.title);
@@ -435,6 +459,8 @@ namespace {
             verdict = checkIdText(idAsShown(game.id));
         if (verdict)
             add(ProblemKind::Game, number, {}, firstLineOf(verdict->message));
+        headers_.push_back({ header.substr(1), number });
+        checkRepeatedHeader();
     }
 
     void Checker::closeGame(std::size_t blockEnd, std::string_view nextHeader)
@@ -447,34 +473,58 @@ namespace {
         slots_.assign(probing::capacityFor(records_.size()), npos);
         again_.assign(records_.size(), static_cast<unsigned char>(irregular_));
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            const Record& record = records_[i];
-            const std::size_t first = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
+            Record& record = records_[i];
+            record.repeats = findOrInsert(slots_, record.hash, i, [&](std::size_t j) {
                 return records_[j].hash == record.hash && records_[j].description == record.description;
             });
-            if (first == npos) {
+            if (record.repeats == npos) {
                 again_[i] |= static_cast<unsigned char>(!record.quickPass);
                 continue;
             }
-            add(ProblemKind::DuplicateCheat, record.line, record.description,
-                "An earlier cheat of this game on line " + std::to_string(records_[first].line)
-                    + " has the same description, so this one cannot be selected.");
             // The first of the two may be read together with the second.
-            again_[first] = 1;
+            again_[record.repeats] = 1;
             again_[i] = 0;
         }
+        slots_.assign(probing::capacityFor(records_.size()), npos);
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            if (again_[i])
-                checkRecordAgain(block, records_[i]);
+            Record& record = records_[i];
+            if (record.codeBegin != record.codeEnd)
+                record.sameCodesAs = findOrInsert(
+                    slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
         }
-        warnOfCodes(nextHeader);
+
+        // A record's problems all at once, so that they come in line order: those of its
+        // description line, then those of its code lines.
+        const GameHeader game = splitHeaderLine(gameHeader_);
+        const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
+        static const CodeRule& duplicateCodes = *findCodeRule("duplicate-codes");
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& record = records_[i];
+            if (record.repeats != npos)
+                add(ProblemKind::DuplicateCheat, record.line, record.description,
+                    "An earlier cheat of this game on line " + std::to_string(records_[record.repeats].line)
+                        + " has the same description, so this one cannot be selected.");
+            if (again_[i])
+                checkRecordAgain(block, record);
+            // The same code lines under two descriptions; the same description is an error already.
+            if (record.sameCodesAs != npos && records_[record.sameCodesAs].description != record.description) {
+                const std::string line = std::to_string(records_[record.sameCodesAs].line);
+                warn(duplicateCodes, record.line, record.description,
+                    joined({ "The cheat \"", records_[record.sameCodesAs].description, "\" on line ", line,
+                        " has the same code lines." }),
+                    game.title, game.id);
+            }
+            if (record.markable)
+                warnOfCodes(record, game, place);
+        }
     }
 
     bool Checker::sameCodes(const Record& a, const Record& b) const
     {
-        const auto sameStep = [](const CodeStep& x, const CodeStep& y) { return x.code.digits == y.code.digits; };
+        const auto sameStep = [](const CodeLine& x, const CodeLine& y) { return x.digits == y.digits; };
         return a.codeHash == b.codeHash && a.codeEnd - a.codeBegin == b.codeEnd - b.codeBegin
-            && std::equal(gameSteps_.begin() + std::ptrdiff_t(a.codeBegin),
-                gameSteps_.begin() + std::ptrdiff_t(a.codeEnd), gameSteps_.begin() + std::ptrdiff_t(b.codeBegin),
+            && std::equal(gameCodes_.begin() + std::ptrdiff_t(a.codeBegin),
+                gameCodes_.begin() + std::ptrdiff_t(a.codeEnd), gameCodes_.begin() + std::ptrdiff_t(b.codeBegin),
                 sameStep)
             && std::equal(gameExtensions_.begin() + std::ptrdiff_t(a.extensionBegin),
                 gameExtensions_.begin() + std::ptrdiff_t(a.extensionEnd),
@@ -482,40 +532,22 @@ namespace {
                 gameExtensions_.begin() + std::ptrdiff_t(b.extensionEnd));
     }
 
-    void Checker::warnOfCodes(std::string_view nextHeader)
+    void Checker::warnOfCodes(const Record& record, const GameHeader& game, const CheatPlace& place)
     {
-        const GameHeader game = splitHeaderLine(gameHeader_);
-        const CheatPlace place { game.id, nextHeader.empty() ? std::string_view {} : splitHeaderLine(nextHeader).id };
-        // The steps are linked in place, each cheat's on its own, and the rules run over them there:
-        // the check meets every code line of the file, so it copies none.
-        for (const Record& record : records_) {
-            const std::span<CodeStep> steps(gameSteps_.data() + record.codeBegin, gameSteps_.data() + record.codeEnd);
-            linkCheatSteps(steps);
-            forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
-                const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
-                warn(rule, steps[i].line, record.description,
-                    joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title,
-                    game.id);
-            });
+        // Read again from their digits, which give the same instructions as their lines did.
+        steps_.clear();
+        for (std::size_t i = record.codeBegin; i < record.codeEnd; ++i) {
+            const CodeLine& code = gameCodes_[i];
+            steps_.push_back(
+                unlinkedStep(*readCodeLine(std::string_view(code.digits.data(), code.digits.size())), code.line));
         }
-
-        // The same code lines under two descriptions; the same description is an error already.
-        static const CodeRule& duplicateCodes = *findCodeRule("duplicate-codes");
-        slots_.assign(probing::capacityFor(records_.size()), npos);
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            const Record& record = records_[i];
-            if (record.codeBegin == record.codeEnd)
-                continue;
-            const std::size_t first = findOrInsert(
-                slots_, record.codeHash, i, [&](std::size_t j) { return sameCodes(records_[j], record); });
-            if (first == npos || records_[first].description == record.description)
-                continue;
-            const std::string line = std::to_string(records_[first].line);
-            warn(duplicateCodes, record.line, record.description,
-                joined(
-                    { "The cheat \"", records_[first].description, "\" on line ", line, " has the same code lines." }),
-                game.title, game.id);
-        }
+        linkCheatSteps(steps_);
+        const std::span<const CodeStep> steps(steps_);
+        forEachCodeWarning(steps, place, [&](const CodeRule& rule, std::size_t i) {
+            const std::string_view digits(steps[i].code.digits.data(), steps[i].code.digits.size());
+            warn(rule, steps[i].line, record.description,
+                joined({ digits.substr(0, 8), " ", digits.substr(8), ": ", rule.description }), game.title, game.id);
+        });
     }
 
     void Checker::checkRecordAgain(std::string_view block, const Record& record)
@@ -545,44 +577,53 @@ namespace {
             add(ProblemKind::Entry, record.line, record.description, firstLineOf(result.message));
     }
 
-    void Checker::checkDuplicateGames()
+    // Before a header is added to a table of `entries` headers: twice the slots once it would be more
+    // than half full, as the number of games is not known before the end.
+    template <class HashOf> void makeRoom(std::vector<std::size_t>& slots, std::size_t entries, HashOf hashOf)
     {
-        slots_.assign(probing::capacityFor(headers_.size()), npos);
-        for (std::size_t i = 0; i < headers_.size(); ++i) {
-            const HeaderSeen& header = headers_[i];
-            const std::size_t first = findOrInsert(
-                slots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
-            if (first == npos)
-                continue;
-            const GameHeader game = splitGameKey(header.key);
+        if (2 * (entries + 1) <= slots.size())
+            return;
+        const std::vector<std::size_t> old = std::exchange(slots, {});
+        slots.assign(probing::capacityFor(entries + 1), npos);
+        for (const std::size_t index : old)
+            if (index != npos)
+                findOrInsert(slots, hashOf(index), index, [](std::size_t) { return false; });
+    }
+
+    // Found as each header comes, so that its problems stand in line order among the others.
+    void Checker::checkRepeatedHeader()
+    {
+        const std::size_t i = headers_.size() - 1;
+        const HeaderSeen& header = headers_[i];
+        makeRoom(headerSlots_, i, [&](std::size_t j) { return textHash(headers_[j].key); });
+        const std::size_t first = findOrInsert(
+            headerSlots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
+        const GameHeader game = splitGameKey(header.key);
+        if (first != npos)
             problems_.push_back(
                 { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
                     "An earlier game on line " + std::to_string(headers_[first].line)
                         + " has the same header, so this one cannot be selected." });
-        }
 
         // One disc id under two titles: at most one of them is the game on that disc. Ids are
         // compared as the id box shows them.
         static const CodeRule& idTitleClash = *findCodeRule("id-title-clash");
-        std::vector<std::string> ids(headers_.size());
-        slots_.assign(probing::capacityFor(headers_.size()), npos);
-        for (std::size_t i = 0; i < headers_.size(); ++i) {
-            const GameHeader game = splitGameKey(headers_[i].key);
-            if (trimBlanks(game.id).empty())
-                continue;
-            ids[i] = idAsShown(trimBlanks(game.id));
-            const std::size_t first
-                = findOrInsert(slots_, textHash(ids[i]), i, [&](std::size_t j) { return ids[j] == ids[i]; });
-            if (first == npos)
-                continue;
-            const GameHeader earlier = splitGameKey(headers_[first].key);
-            if (earlier.title == game.title)
-                continue;
-            warn(idTitleClash, headers_[i].line, {},
-                "An earlier game on line " + std::to_string(headers_[first].line)
-                    + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
-                game.title, game.id);
-        }
+        ids_.emplace_back();
+        if (trimBlanks(game.id).empty())
+            return;
+        ids_[i] = idAsShown(trimBlanks(game.id));
+        makeRoom(idSlots_, i, [&](std::size_t j) { return textHash(ids_[j]); });
+        const std::size_t firstOfId
+            = findOrInsert(idSlots_, textHash(ids_[i]), i, [&](std::size_t j) { return ids_[j] == ids_[i]; });
+        if (firstOfId == npos)
+            return;
+        const GameHeader earlier = splitGameKey(headers_[firstOfId].key);
+        if (earlier.title == game.title)
+            return;
+        warn(idTitleClash, header.line, {},
+            "An earlier game on line " + std::to_string(headers_[firstOfId].line)
+                + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
+            game.title, game.id);
     }
 
     // lastLine: the last line of the file, counting every LF (after a final CR LF, the empty line
@@ -592,7 +633,6 @@ namespace {
         const bool endedInBlock = where_ == Where::Block;
         if (endedInBlock)
             closeGame(text_.size());
-        checkDuplicateGames();
         where_ = Where::Lead; // what follows belongs to no game
         // Text after the end line is reported as such, an unfinished line in it too.
         if (unfinishedLine != 0 && (endedInBlock || unfinishedLine <= lastEndLine_ || lastEndLine_ == 0))
@@ -633,6 +673,8 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
         break;
     }
     Checker(text, problems).run();
+    if (std::is_sorted(problems.begin(), problems.end(), byLine))
+        return problems;
     // Sorted by their lines and moved once: a list of real size has thousands of warnings, and a
     // sort of the problems themselves would move each of them many times.
     std::vector<std::pair<std::size_t, std::size_t>> order(problems.size()); // line, index

@@ -250,7 +250,6 @@ RuleVerdict checkCodeLine(std::string_view line, CheatLines& lines)
 {
     char packed[12]; // the code as checked: capitals, no blanks
     std::size_t length = 0;
-    int wildCards = 0;
     for (const char c : line) {
         const char read = kCodeReading[static_cast<unsigned char>(c)];
         if (read == ' ')
@@ -260,18 +259,21 @@ RuleVerdict checkCodeLine(std::string_view line, CheatLines& lines)
         if (length < sizeof packed)
             packed[length] = read;
         ++length;
-        wildCards += read == format::kRangeLine;
     }
     if (length == 0)
         return std::nullopt;
     if (length != sizeof packed)
         return reject(EntryField::Codes,
             { "The game shark codes should be valid hex codes.", "The values should be in the format ???????? ????" });
-    const std::string_view code(packed, sizeof packed);
+    return checkCodeDigits(std::string_view(packed, sizeof packed), lines);
+}
+
+RuleVerdict checkCodeDigits(std::string_view code, CheatLines& lines)
+{
     if (!isValidOpcode(code.substr(0, 2)))
         return EntryRejection { EntryField::Codes, opcodeMessage(code) };
     ++lines.codeLines;
-    lines.wildCards += wildCards;
+    lines.wildCards += static_cast<int>(std::count(code.begin(), code.end(), format::kRangeLine));
     return std::nullopt;
 }
 

@@ -58,6 +58,9 @@ RuleVerdict checkDescriptionLine(std::string_view description);
 RuleVerdict checkCommentLine(std::string_view comment);
 // One line of the code box; one that passes is added to `lines` (a blank one adds nothing).
 RuleVerdict checkCodeLine(std::string_view line, CheatLines& lines);
+// The same for a line already read into its twelve characters (capitals, blanks left out, as
+// readCodeLine gives them), for a reader that has them at hand.
+RuleVerdict checkCodeDigits(std::string_view code, CheatLines& lines);
 // After the last code line: a cheat whose code box is enabled needs a code.
 RuleVerdict checkCodesGiven(bool codesEnabled, const CheatLines& lines);
 // One line of the extension box, after every code line: a value's length is held to the wild cards
