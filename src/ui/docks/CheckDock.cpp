@@ -31,6 +31,9 @@ CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
     chkErrorsOnly->setToolTip(QStringLiteral("Hide the warnings of the code rules"));
     layout->addWidget(chkErrorsOnly);
     lstCheckResults = new ResultList("lstCheckResults", QStringLiteral("Problems found"));
+    // Small icons keep each result one line of text high, as long lists want.
+    const int small = lstCheckResults->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    lstCheckResults->setIconSize(QSize(small, small));
     layout->addWidget(lstCheckResults);
     setWidget(panel);
     connect(lstCheckResults, &ResultList::targetActivated, this, &CheckDock::targetActivated);
