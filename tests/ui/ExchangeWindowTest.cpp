@@ -293,13 +293,16 @@ void ExchangeWindowTest::importsADuckStationGameFile()
 }
 
 // Every .cht file of the folder whose name gives its game, in one preview and one undo step; the
-// others are named.
+// others are named. A file without a title joins the database's game of its id unasked; only a title
+// that nothing gives is asked.
 void ExchangeWindowTest::importsAFolderOfGameFiles()
 {
     Editor e(kDatabase);
     const QString folder = e.dir.filePath(QStringLiteral("cheats"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(writeFile(folder + QStringLiteral("/SLUS-00001.cht"), kGameFile));
+    QVERIFY(writeFile(
+        folder + QStringLiteral("/SLUS-00007.cht"), QByteArrayLiteral("[Go Slow]\nType = Gameshark\n80044444 0004\n")));
     QVERIFY(writeFile(folder + QStringLiteral("/SLES-00009_0123456789ABCDEF.CHT"),
         QByteArrayLiteral("# Caf\xC3\xA9 Racer (Europe)\n[Go Fast]\nType = Gameshark\n80033333 0003\n")));
     QVERIFY(writeFile(folder + QStringLiteral("/codes.cht"),
@@ -307,26 +310,32 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
     QVERIFY(writeFile(folder + QStringLiteral("/notes.txt"), QByteArrayLiteral("[Not a cheat file]\n")));
 
     auto asked = std::make_shared<TitleAsked>();
-    ModalWatch watch({ ModalWatch::file(folder), answerTitle(asked, QStringLiteral("Quest Game (USA)")),
+    ModalWatch watch({ ModalWatch::file(folder), answerTitle(asked, QStringLiteral("Seventh Game")),
         ModalWatch::button(QMessageBox::Ok), acceptPreview([](QTreeView* tree) {
             const QAbstractItemModel* rows = tree->model();
-            QCOMPARE(rows->rowCount(), 2);
+            QCOMPARE(rows->rowCount(), 3);
             QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Caf\u00E9 Racer (Europe) (SLES-00009)"));
-            QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("Quest Game (USA) (SLUS-00001)"));
+            QCOMPARE(rowTexts(rows->index(1, 0)),
+                (QStringList { QStringLiteral("Quest Game (SLUS-00001)"), QStringLiteral("In the database") }));
+            QCOMPARE(rows->index(2, 0).data().toString(), QStringLiteral("Seventh Game (SLUS-00007)"));
         }),
         ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportFolder");
     QTRY_COMPARE(watch.seen().size(), std::size_t(5));
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheat Folder"));
+    QVERIFY2(asked->label.contains(QStringLiteral("SLUS-00007")), qPrintable(asked->label));
     QCOMPARE(watch.seen()[2].text,
         QStringLiteral("1 file of the folder left out:\r\ncodes.cht: a libretro file names no game"));
-    QCOMPARE(watch.seen()[4].text, QStringLiteral("3 cheats imported: 3 new, 0 replaced; 2 new games."));
+    QCOMPARE(watch.seen()[4].text, QStringLiteral("4 cheats imported: 4 new, 0 replaced; 2 new games."));
+    const QByteArray quest = QByteArrayLiteral("#Quest Game#SLUS-00001\r\n");
     const QByteArray expected = QByteArrayLiteral(";Remark above every game\r\n"
                                                   "#Caf\xE9 Racer (Europe)#SLES-00009\r\n"
                                                   "\"Go Fast\r\n"
                                                   "80033333 0003\r\n"
-                                                  "#Quest Game (USA)#SLUS-00001\r\n")
-        + kGameFileRecords + kDatabase.mid(kDatabase.indexOf("#Quest Game#"));
+                                                  "#Seventh Game#SLUS-00007\r\n"
+                                                  "\"Go Slow\r\n"
+                                                  "80044444 0004\r\n")
+        + quest + kGameFileRecords + kDatabase.mid(kDatabase.indexOf(quest) + quest.size());
     QCOMPARE(flatText(e), expected);
     triggerAction(e.window.get(), "mnuEditUndo");
     QCOMPARE(flatText(e), kDatabase);

@@ -67,8 +67,14 @@ void formZAMEditor::mnuFileImportFolder_Click()
             left << file.fileName() + QStringLiteral(": the name is no disc id");
             continue;
         }
-        if (game.title.empty() && !askGameTitle(game, file.fileName()))
-            return;
+        // In a folder of many files, a game that the database already has takes its title unasked.
+        if (game.title.empty()) {
+            const zam::GameRef known = doc().findGameWithId(game.serials.front());
+            if (known.valid())
+                game.title = zam::windows1252ToUtf8(doc().title(known));
+            else if (!askGameTitle(game, file.fileName()))
+                return;
+        }
         games.push_back(std::move(game));
     }
     if (!left.isEmpty()) {
