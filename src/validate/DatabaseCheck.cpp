@@ -200,6 +200,15 @@ namespace {
 
         std::vector<CheckProblem> problems;
         std::vector<HeaderSeen> headers;
+        // How many of the problems came before the chunk's first header line: in a chunk after the
+        // first, those of an LF alone in that line, which belong to the game the chunk before left open.
+        std::size_t beforeFirstHeader = 0;
+
+        void adopt(std::span<CheckProblem> found) const
+        {
+            for (CheckProblem& problem : found)
+                nameGame(problem);
+        }
 
     private:
         enum class Where { Lead, Block, AfterEnd };
@@ -237,12 +246,17 @@ namespace {
             ProblemKind kind, std::size_t line, std::string_view description, std::string message, bool inGame = true)
         {
             CheckProblem problem { kind, line, {}, {}, std::string(description), std::move(message) };
-            if (inGame && where_ == Where::Block) {
-                const GameHeader header = splitHeaderLine(gameHeader_);
-                problem.title = header.title;
-                problem.id = header.id;
-            }
+            if (inGame)
+                nameGame(problem);
             problems.push_back(std::move(problem));
+        }
+        void nameGame(CheckProblem& problem) const
+        {
+            if (where_ != Where::Block)
+                return;
+            const GameHeader header = splitHeaderLine(gameHeader_);
+            problem.title = header.title;
+            problem.id = header.id;
         }
 
         std::string_view text_;
@@ -466,6 +480,8 @@ namespace {
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
     {
+        if (headers.empty())
+            beforeFirstHeader = problems.size();
         where_ = Where::Block;
         gameHeader_ = header;
         gameLine_ = number;
@@ -781,7 +797,10 @@ std::vector<CheckProblem> checkDatabase(std::string_view input, std::size_t chun
     runAll(checkers);
     // The chunks' problems in turn, each header's among them where the chunk met it.
     HeaderBook headers;
-    for (Checker& checker : checkers) {
+    for (std::size_t k = 0; k < checkers.size(); ++k) {
+        Checker& checker = checkers[k];
+        if (k > 0)
+            checkers[k - 1].adopt(std::span(checker.problems).first(checker.beforeFirstHeader));
         const auto from = checker.problems.begin();
         std::size_t taken = 0;
         for (const HeaderSeen& header : checker.headers) {

@@ -363,6 +363,7 @@ TEST(DatabaseCheck, ChunksFindWhatOneReadingFinds)
         { "bare LF before a header",
             "#A#SLUS-00001\r\n\"c\r\n80012345 0001\n#B#SLUS-00002\r\n\"d\r\n80012345 0001\r\n#C#SLUS-00001\r\n\"e\n"
             "\r\n.end\r\n" },
+        { "bare LF in a header line", "#A#SLUS-00001\r\n\"c\r\n80012345 0001\r\n#B#SL\nUS-00002\r\n\"d\r\n.end\r\n" },
         { "last header unfinished",
             crlf({ "#A#SLUS-00001", "\"c", "80012345 0001", "#B#SLUS-00002", "\"d" }) + "#A#SLUS-00001" },
         { "LF line ends", "#A#SLUS-00001\n\"c\n80012345 0001\n#A#SLUS-00001\n\"c\n#B#SLUS-00001\n.end\n" },
