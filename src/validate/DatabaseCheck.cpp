@@ -797,6 +797,10 @@ std::vector<CheckProblem> checkDatabase(std::string_view input, std::size_t chun
     runAll(checkers);
     // The chunks' problems in turn, each header's among them where the chunk met it.
     HeaderBook headers;
+    std::size_t found = problems.size();
+    for (const Checker& checker : checkers)
+        found += checker.problems.size();
+    problems.reserve(found);
     for (std::size_t k = 0; k < checkers.size(); ++k) {
         Checker& checker = checkers[k];
         if (k > 0)
