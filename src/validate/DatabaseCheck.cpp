@@ -10,6 +10,11 @@
 //
 // The code lines of a game are read as they pass too; when the game ends, the code rules run over
 // each of its cheats, and its cheats' code lines are compared for duplicates.
+//
+// A large text is read in chunks of whole games, each on a thread of its own. What only the whole
+// file shows, a header that repeats an earlier one or its disc id under another title, is judged
+// once they have all been read, and its problem put where its chunk met the header, so that the
+// report is the one a single reading gives.
 #include "validate/DatabaseCheck.h"
 
 #include "codes/CodeReader.h"
