@@ -10,6 +10,11 @@
 //
 // The code lines of a game are read as they pass too; when the game ends, the code rules run over
 // each of its cheats, and its cheats' code lines are compared for duplicates.
+//
+// A large text is read in chunks of whole games, each on a thread of its own. What only the whole
+// file shows, a header that repeats an earlier one or its disc id under another title, is judged
+// once they have all been read, and its problem put where its chunk met the header, so that the
+// report is the one a single reading gives.
 #include "validate/DatabaseCheck.h"
 
 #include "codes/CodeReader.h"
@@ -27,8 +32,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <span>
+#include <thread>
 #include <utility>
 
 namespace zam {
@@ -159,20 +166,54 @@ namespace {
         return text;
     }
 
+    CheckProblem warning(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
+        std::string_view title, std::string_view id)
+    {
+        return { ProblemKind::CodeWarning, line, std::string(title), std::string(id), std::string(description),
+            std::move(message), rule.level == RuleLevel::Note ? Severity::Note : Severity::Warning, rule.name };
+    }
+
     bool byLine(const CheckProblem& a, const CheckProblem& b)
     {
         return a.line < b.line;
     }
 
+    // A header line as a chunk met it, and where among the chunk's problems those that only the whole
+    // file can tell (a repeated header, a disc id under two titles) go.
+    struct HeaderSeen {
+        std::string_view key;
+        std::size_t line;
+        std::size_t problemsBefore = 0;
+    };
+
+    // The part of the text that one Checker reads: whole lines, each chunk after the first starting
+    // at a header line, so that every game lies in one chunk.
+    struct Chunk {
+        std::size_t begin = 0, end = 0, firstLine = 1;
+        bool last = true;
+    };
+
     class Checker {
     public:
-        Checker(std::string_view text, std::vector<CheckProblem>& problems)
+        Checker(std::string_view text, const Chunk& chunk)
             : text_(text)
-            , problems_(problems)
+            , chunk_(chunk)
         {
         }
 
         void run();
+
+        std::vector<CheckProblem> problems;
+        std::vector<HeaderSeen> headers;
+        // How many of the problems came before the chunk's first header line: in a chunk after the
+        // first, those of an LF alone in that line, which belong to the game the chunk before left open.
+        std::size_t beforeFirstHeader = 0;
+
+        void adopt(std::span<CheckProblem> found) const
+        {
+            for (CheckProblem& problem : found)
+                nameGame(problem);
+        }
 
     private:
         enum class Where { Lead, Block, AfterEnd };
@@ -199,13 +240,10 @@ namespace {
         void checkRecordAgain(std::string_view block, const Record& record);
         void warnOfCodes(const Record& record, const GameHeader& game, const CheatPlace& place);
         bool sameCodes(const Record& a, const Record& b) const;
-        void checkRepeatedHeader();
         void warn(const CodeRule& rule, std::size_t line, std::string_view description, std::string message,
             std::string_view title, std::string_view id)
         {
-            problems_.push_back({ ProblemKind::CodeWarning, line, std::string(title), std::string(id),
-                std::string(description), std::move(message),
-                rule.level == RuleLevel::Note ? Severity::Note : Severity::Warning, rule.name });
+            problems.push_back(warning(rule, line, description, std::move(message), title, id));
         }
         void finish(std::size_t unfinishedLine, std::size_t lastLine);
 
@@ -213,16 +251,21 @@ namespace {
             ProblemKind kind, std::size_t line, std::string_view description, std::string message, bool inGame = true)
         {
             CheckProblem problem { kind, line, {}, {}, std::string(description), std::move(message) };
-            if (inGame && where_ == Where::Block) {
-                const GameHeader header = splitHeaderLine(gameHeader_);
-                problem.title = header.title;
-                problem.id = header.id;
-            }
-            problems_.push_back(std::move(problem));
+            if (inGame)
+                nameGame(problem);
+            problems.push_back(std::move(problem));
+        }
+        void nameGame(CheckProblem& problem) const
+        {
+            if (where_ != Where::Block)
+                return;
+            const GameHeader header = splitHeaderLine(gameHeader_);
+            problem.title = header.title;
+            problem.id = header.id;
         }
 
         std::string_view text_;
-        std::vector<CheckProblem>& problems_;
+        Chunk chunk_;
         Where where_ = Where::Lead;
 
         // The game being read.
@@ -246,13 +289,6 @@ namespace {
         bool linesPass_ = true; // every line of the record so far passes its entry rule
         std::vector<std::string_view> extensions_;
 
-        struct HeaderSeen {
-            std::string_view key;
-            std::size_t line;
-        };
-        std::vector<HeaderSeen> headers_;
-        std::vector<std::string> ids_; // of each header, as the id box shows it; empty for none
-        std::vector<std::size_t> headerSlots_, idSlots_; // hash tables of both: header indexes
         std::size_t lastEndLine_ = 0, afterLastEnd_ = 0;
         std::vector<CheckProblem> afterEndLines_; // kept only when a header line follows
     };
@@ -272,8 +308,8 @@ namespace {
     void Checker::run()
     {
         const char* data = text_.data();
-        const std::size_t size = text_.size();
-        std::size_t pos = 0, lineNumber = 1;
+        const std::size_t size = chunk_.end;
+        std::size_t pos = chunk_.begin, lineNumber = chunk_.firstLine;
         while (pos < size) {
             const std::size_t begin = pos, number = lineNumber;
             // Most lines are codes, "80012345 03E7" and CR LF: such a line is taken without a
@@ -313,7 +349,13 @@ namespace {
                 return finish(number, lineNumber);
             }
         }
-        finish(0, lineNumber);
+        if (chunk_.last)
+            return finish(0, lineNumber);
+        // The next chunk starts with a header line, which ends the game and lets the lines after an
+        // end line stand.
+        if (where_ == Where::Block)
+            closeGame(size, text_.substr(size, text_.find(format::kCrLf, size) - size));
+        problems.insert(problems.end(), afterEndLines_.begin(), afterEndLines_.end());
     }
 
     void Checker::onLine(std::string_view line, std::size_t number, std::size_t begin)
@@ -321,7 +363,7 @@ namespace {
         if (isHeaderLine(line)) {
             if (where_ == Where::Block)
                 closeGame(begin, line);
-            problems_.insert(problems_.end(), afterEndLines_.begin(), afterEndLines_.end());
+            problems.insert(problems.end(), afterEndLines_.begin(), afterEndLines_.end());
             afterEndLines_.clear();
             openGame(line, number, begin);
             return;
@@ -443,6 +485,8 @@ namespace {
 
     void Checker::openGame(std::string_view header, std::size_t number, std::size_t begin)
     {
+        if (headers.empty())
+            beforeFirstHeader = problems.size();
         where_ = Where::Block;
         gameHeader_ = header;
         gameLine_ = number;
@@ -459,8 +503,7 @@ namespace {
             verdict = checkIdText(idAsShown(game.id));
         if (verdict)
             add(ProblemKind::Game, number, {}, firstLineOf(verdict->message));
-        headers_.push_back({ header.substr(1), number });
-        checkRepeatedHeader();
+        headers.push_back({ header.substr(1), number, problems.size() });
     }
 
     void Checker::closeGame(std::size_t blockEnd, std::string_view nextHeader)
@@ -590,17 +633,28 @@ namespace {
                 findOrInsert(slots, hashOf(index), index, [](std::size_t) { return false; });
     }
 
-    // Found as each header comes, so that its problems stand in line order among the others.
-    void Checker::checkRepeatedHeader()
+    // The headers of the whole file in turn, after the chunks have been read: what a header repeats of
+    // an earlier one, wherever in the file that stands.
+    class HeaderBook {
+    public:
+        void check(const HeaderSeen& header, std::vector<CheckProblem>& problems);
+
+    private:
+        std::vector<HeaderSeen> headers_;
+        std::vector<std::string> ids_; // of each header, as the id box shows it; empty for none
+        std::vector<std::size_t> headerSlots_, idSlots_; // hash tables of both: header indexes
+    };
+
+    void HeaderBook::check(const HeaderSeen& header, std::vector<CheckProblem>& problems)
     {
-        const std::size_t i = headers_.size() - 1;
-        const HeaderSeen& header = headers_[i];
+        const std::size_t i = headers_.size();
+        headers_.push_back(header);
         makeRoom(headerSlots_, i, [&](std::size_t j) { return textHash(headers_[j].key); });
         const std::size_t first = findOrInsert(
             headerSlots_, textHash(header.key), i, [&](std::size_t j) { return headers_[j].key == header.key; });
         const GameHeader game = splitGameKey(header.key);
         if (first != npos)
-            problems_.push_back(
+            problems.push_back(
                 { ProblemKind::DuplicateGame, header.line, std::string(game.title), std::string(game.id), {},
                     "An earlier game on line " + std::to_string(headers_[first].line)
                         + " has the same header, so this one cannot be selected." });
@@ -620,10 +674,10 @@ namespace {
         const GameHeader earlier = splitGameKey(headers_[firstOfId].key);
         if (earlier.title == game.title)
             return;
-        warn(idTitleClash, header.line, {},
+        problems.push_back(warning(idTitleClash, header.line, {},
             "An earlier game on line " + std::to_string(headers_[firstOfId].line)
                 + " has this disc id with the title \"" + std::string(earlier.title) + "\".",
-            game.title, game.id);
+            game.title, game.id));
     }
 
     // lastLine: the last line of the file, counting every LF (after a final CR LF, the empty line
@@ -639,26 +693,98 @@ namespace {
             add(ProblemKind::UnfinishedLastLine, unfinishedLine, {},
                 "The last line has no CR LF; the editor adds it when it saves the file.");
         if (endedInBlock || lastEndLine_ == 0) {
-            problems_.insert(problems_.end(), afterEndLines_.begin(), afterEndLines_.end());
+            problems.insert(problems.end(), afterEndLines_.begin(), afterEndLines_.end());
             add(ProblemKind::MissingEndLine, lastLine, {}, "The file has no end line \".end\" after its last game.");
         } else if (afterLastEnd_ < text_.size()) {
             for (const CheckProblem& problem : afterEndLines_)
                 if (problem.line < lastEndLine_)
-                    problems_.push_back(problem);
+                    problems.push_back(problem);
             add(ProblemKind::TextAfterEndLine, lastEndLine_ + 1, {}, "Text after the end line \".end\".");
         } else {
-            problems_.insert(problems_.end(), afterEndLines_.begin(), afterEndLines_.end());
+            problems.insert(problems.end(), afterEndLines_.begin(), afterEndLines_.end());
         }
     }
+
+    // Up to `count` chunks of about equal size, each after the first starting at a header line.
+    std::vector<Chunk> chunksOf(std::string_view text, std::size_t count)
+    {
+        std::vector<Chunk> chunks;
+        std::size_t begin = 0, firstLine = 1;
+        for (std::size_t k = 1; k < count; ++k) {
+            std::size_t from = std::max(text.size() / count * k, begin), at = npos;
+            // A line starts after every CR LF; one that runs to the end of the text stays with the chunk
+            // before it.
+            for (std::size_t hit; (hit = text.find("\r\n#", from)) != npos; from = hit + 1) {
+                const std::size_t end = text.find(format::kCrLf, hit + 2);
+                if (end == npos)
+                    break;
+                if (isHeaderLine(text.substr(hit + 2, end - hit - 2))) {
+                    at = hit + 2;
+                    break;
+                }
+            }
+            if (at == npos)
+                break;
+            chunks.push_back({ begin, at, firstLine, false });
+            firstLine += std::size_t(
+                std::count(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(at), '\n'));
+            begin = at;
+        }
+        chunks.push_back({ begin, text.size(), firstLine, true });
+        return chunks;
+    }
+
+    // Every chunk on a thread of its own, the first on the caller's.
+    void runAll(std::vector<Checker>& checkers)
+    {
+        std::vector<std::exception_ptr> failures(checkers.size());
+        const auto run = [&](std::size_t i) {
+            try {
+                checkers[i].run();
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(checkers.size());
+        for (std::size_t i = 1; i < checkers.size(); ++i)
+            threads.emplace_back(run, i);
+        run(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+    }
+
+    // The text as the editor would read it: a file of LF line ends converted, into `converted`.
+    std::string_view asChecked(std::string_view input, TextCheck verdict, std::string& converted)
+    {
+        if (verdict != TextCheck::LfLineEnds)
+            return input;
+        converted = lfToCrLf(input);
+        return converted;
+    }
+
+    constexpr std::size_t kMaxThreads = 8, kBytesForOneThread = 256 * 1024;
 
 } // namespace
 
 std::vector<CheckProblem> checkDatabase(std::string_view input)
 {
+    const std::size_t threads = input.size() < kBytesForOneThread
+        ? 1
+        : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
+    return checkDatabase(input, threads);
+}
+
+std::vector<CheckProblem> checkDatabase(std::string_view input, std::size_t chunks)
+{
     std::vector<CheckProblem> problems;
     std::string converted;
-    std::string_view text = input;
-    switch (checkDatabaseText(input)) {
+    const TextCheck verdict = checkDatabaseText(input);
+    const std::string_view text = asChecked(input, verdict, converted);
+    switch (verdict) {
     case TextCheck::NotADatabase:
         problems.push_back(
             { ProblemKind::NotADatabase, 1, {}, {}, {}, "This is no cheat database: it has no game and no end line." });
@@ -666,13 +792,34 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
     case TextCheck::LfLineEnds:
         problems.push_back({ ProblemKind::LineFeedFile, 1, {}, {}, {},
             "The file has LF line ends; the editor converts them to CR LF when it opens the file." });
-        converted = lfToCrLf(input);
-        text = converted;
         break;
     case TextCheck::Ok:
         break;
     }
-    Checker(text, problems).run();
+    std::vector<Checker> checkers;
+    for (const Chunk& chunk : chunksOf(text, std::max<std::size_t>(chunks, 1)))
+        checkers.emplace_back(text, chunk);
+    runAll(checkers);
+    // The chunks' problems in turn, each header's among them where the chunk met it.
+    HeaderBook headers;
+    std::size_t found = problems.size();
+    for (const Checker& checker : checkers)
+        found += checker.problems.size();
+    problems.reserve(found);
+    for (std::size_t k = 0; k < checkers.size(); ++k) {
+        Checker& checker = checkers[k];
+        if (k > 0)
+            checkers[k - 1].adopt(std::span(checker.problems).first(checker.beforeFirstHeader));
+        const auto from = checker.problems.begin();
+        std::size_t taken = 0;
+        for (const HeaderSeen& header : checker.headers) {
+            std::move(from + std::ptrdiff_t(taken), from + std::ptrdiff_t(header.problemsBefore),
+                std::back_inserter(problems));
+            taken = header.problemsBefore;
+            headers.check(header, problems);
+        }
+        std::move(from + std::ptrdiff_t(taken), checker.problems.end(), std::back_inserter(problems));
+    }
     if (std::is_sorted(problems.begin(), problems.end(), byLine))
         return problems;
     // Sorted by their lines and moved once: a list of real size has thousands of warnings, and a
@@ -686,6 +833,16 @@ std::vector<CheckProblem> checkDatabase(std::string_view input)
     for (const auto& [line, index] : order)
         sorted.push_back(std::move(problems[index]));
     return sorted;
+}
+
+std::vector<std::size_t> checkChunkLines(std::string_view text, std::size_t chunks)
+{
+    std::vector<std::size_t> lines;
+    std::string converted;
+    for (const Chunk& chunk :
+        chunksOf(asChecked(text, checkDatabaseText(text), converted), std::max<std::size_t>(chunks, 1)))
+        lines.push_back(chunk.firstLine);
+    return lines;
 }
 
 std::string problemText(const CheckProblem& problem)

@@ -46,6 +46,14 @@ struct CheckProblem {
 // line stands on that line, one of a cheat or a game on its first line.
 std::vector<CheckProblem> checkDatabase(std::string_view text);
 
+// The same, with the games split at header lines into at most `chunks` parts of about equal size,
+// each read on a thread of its own; what spans the whole file is found when they have all been read.
+// checkDatabase takes one part per core for a text of some size.
+std::vector<CheckProblem> checkDatabase(std::string_view text, std::size_t chunks);
+
+// The first line of each of those parts.
+std::vector<std::size_t> checkChunkLines(std::string_view text, std::size_t chunks);
+
 // "LINE: Title (ID) "Description": message" in the file's bytes; the title and id part is left out
 // for a problem outside every game, the description for one outside every record.
 std::string problemText(const CheckProblem& problem);

@@ -344,3 +344,56 @@ TEST(DatabaseCheck, JudgesEveryOpcodeAsTheTable)
 }
 
 } // namespace
+
+namespace {
+
+// Reading the games in chunks, each on a thread of its own, must change nothing: what only the whole
+// file shows (repeated headers, one disc id under two titles, lines after an end line, the end of
+// the file) is found across the chunks' borders, in the order one reading gives.
+TEST(DatabaseCheck, ChunksFindWhatOneReadingFinds)
+{
+    const std::vector<std::pair<const char*, std::string>> texts {
+        { "repeats across borders",
+            crlf({ ";lead", "#Racer#SLUS-01234", "\"Time", "80012345 03E7", "#Kart#SLUS-00002", "\"Time",
+                "00001234 0000", "#Racer#SLUS-01234", "\"Lap", "80012345 0001", "#Other#slus-00002", "\"A",
+                "80012345 0001", "\"A", "80012345 0001", ".end" }) },
+        { "lines after end lines",
+            crlf({ "#A#SLUS-00001", "\"c", "80012345 0001", ".end", "stray", "#B#SLUS-00002", "\"c", ".end",
+                "after the last" }) },
+        { "bare LF before a header",
+            "#A#SLUS-00001\r\n\"c\r\n80012345 0001\n#B#SLUS-00002\r\n\"d\r\n80012345 0001\r\n#C#SLUS-00001\r\n\"e\n"
+            "\r\n.end\r\n" },
+        { "bare LF in a header line", "#A#SLUS-00001\r\n\"c\r\n80012345 0001\r\n#B#SL\nUS-00002\r\n\"d\r\n.end\r\n" },
+        { "last header unfinished",
+            crlf({ "#A#SLUS-00001", "\"c", "80012345 0001", "#B#SLUS-00002", "\"d" }) + "#A#SLUS-00001" },
+        { "LF line ends", "#A#SLUS-00001\n\"c\n80012345 0001\n#A#SLUS-00001\n\"c\n#B#SLUS-00001\n.end\n" },
+    };
+    for (const auto& [name, text] : texts) {
+        const std::vector<CheckProblem> whole = checkDatabase(text, 1);
+        const std::size_t games = checkChunkLines(text, 100).size();
+        EXPECT_GT(games, 1u) << name; // the texts are split at all
+        for (std::size_t chunks = 2; chunks <= games; ++chunks)
+            EXPECT_EQ(describe(checkDatabase(text, chunks)), describe(whole)) << name << " in " << chunks;
+    }
+
+    const std::string real = readShared("real-codelist.inf");
+    if (real.empty())
+        GTEST_SKIP() << "real-codelist.inf is not there";
+    const std::vector<CheckProblem> whole = checkDatabase(real, 1);
+    for (const std::size_t chunks : { 2u, 3u, 8u, 61u }) {
+        EXPECT_EQ(checkChunkLines(real, chunks).size(), chunks);
+        EXPECT_TRUE(checkDatabase(real, chunks) == whole) << chunks;
+    }
+    EXPECT_TRUE(checkDatabase(real) == whole);
+}
+
+// Each chunk after the first starts at a header line, as the check reads lines: after CR LF only.
+TEST(DatabaseCheck, ChunksStartAtHeaderLines)
+{
+    const std::string text = crlf({ ";#Not#SLUS-00009", "#A#SLUS-00001", "\"c", "#B#SLUS-00002", "\"c" })
+        + "\"c\n#C#SLUS-00003\r\n\"c\r\n#Last#SLUS-00004";
+    EXPECT_EQ(checkChunkLines(text, 100), (std::vector<std::size_t> { 1, 2, 4 }));
+    EXPECT_EQ(checkChunkLines(text, 1), (std::vector<std::size_t> { 1 }));
+}
+
+} // namespace
