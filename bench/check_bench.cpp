@@ -1,6 +1,7 @@
 // Checking the real cheat list against the least any reader must do: read the file whole and find
 // its header lines, as the window benchmark's raw read-and-scan does. One line prints both times
 // and their ratio.
+#include "BigDatabase.h"
 #include "validate/DatabaseCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string readWhole(const char* path)
-{
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path, "rb")) {
-        std::fseek(file, 0, SEEK_END);
-        bytes.resize(std::size_t(std::ftell(file)));
-        std::fseek(file, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 // The raw scan of the window benchmark: every line found by its CR LF, its first byte tested.
 std::size_t countHeaders(const std::string& text)
@@ -40,7 +28,7 @@ std::size_t countHeaders(const std::string& text)
 void BM_CheckRealListVsRawScan(benchmark::State& state)
 {
     constexpr const char* kPath = ZAM_SHARED_DATA_DIR "/real-codelist.inf";
-    if (readWhole(kPath).empty()) {
+    if (zam::bench::readFile(kPath).empty()) {
         state.SkipWithError("real-codelist.inf not found");
         return;
     }
@@ -48,9 +36,9 @@ void BM_CheckRealListVsRawScan(benchmark::State& state)
     double rawMs = 0, checkMs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(countHeaders(readWhole(kPath)));
+        benchmark::DoNotOptimize(countHeaders(zam::bench::readFile(kPath)));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(zam::checkDatabase(readWhole(kPath)));
+        benchmark::DoNotOptimize(zam::checkDatabase(zam::bench::readFile(kPath)));
         const auto t2 = Clock::now();
         rawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         checkMs += std::chrono::duration<double, std::milli>(t2 - t1).count();

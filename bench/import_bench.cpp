@@ -2,6 +2,7 @@
 // 20 MB page that is one single line; and pages made to defeat the scan, whose 1 MB run reports how
 // many times longer it took than the 10 KB one (x10KB: linear is 100). Last, an import of many
 // cheats into one game beside a raw read of its file.
+#include "BigDatabase.h"
 #include "edit/Document.h"
 #include "import/CheatExchange.h"
 #include "import/PageScan.h"
@@ -152,19 +153,6 @@ BENCHMARK(BM_AdversarialPage)
 // Processor time, so that other work on the machine does not show in the figures.
 namespace {
 
-std::string readWholeFile(const std::string& path)
-{
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fseek(file, 0, SEEK_END);
-        bytes.resize(std::size_t(std::ftell(file)));
-        std::fseek(file, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 std::size_t countLines(const std::string& text)
 {
     std::size_t lines = 0;
@@ -209,7 +197,7 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
         doc.load(database);
         state.ResumeTiming();
         const std::clock_t t0 = std::clock();
-        benchmark::DoNotOptimize(countLines(readWholeFile(path)));
+        benchmark::DoNotOptimize(countLines(zam::bench::readFile(path)));
         const std::clock_t t1 = std::clock();
         const zam::DatabaseLookup lookup {
             [&doc](const std::string& key) -> std::optional<std::vector<zam::DecodedCheat>> {
@@ -220,7 +208,8 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
             },
             {},
         };
-        const zam::ImportPlan plan = zam::planDuckStationImport(zam::readDuckStation(readWholeFile(path)), lookup);
+        const zam::ImportPlan plan
+            = zam::planDuckStationImport(zam::readDuckStation(zam::bench::readFile(path)), lookup);
         std::vector<zam::PlanPick> picks;
         for (std::size_t c = 0; c < plan.games[0].cheats.size(); ++c)
             picks.push_back({ 0, c });

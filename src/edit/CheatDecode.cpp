@@ -6,6 +6,28 @@
 
 namespace zam {
 
+namespace {
+
+    // A line of a record's body into the fields it fills; code lines only when `codes` is set.
+    void takeBodyLine(DecodedCheat& fields, std::string_view line, bool codes)
+    {
+        switch (line.front()) {
+        case format::kComment:
+            fields.comment = trimBlanks(line.substr(1));
+            break;
+        case format::kValueLine:
+        case format::kRangeLine:
+            fields.extensions.append(line).append(format::kCrLf);
+            break;
+        default:
+            if (codes)
+                fields.codes.append(line).append(format::kCrLf);
+            break;
+        }
+    }
+
+} // namespace
+
 std::optional<RecordKind> matchDescriptionLine(std::string_view line, std::string_view description)
 {
     if (line.empty())
@@ -72,20 +94,8 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
             continue;
         if (endsCheatRecord(line))
             break;
-        if (line.empty())
-            continue;
-        switch (line.front()) {
-        case format::kComment:
-            fields.comment = trimBlanks(line.substr(1));
-            break;
-        case format::kValueLine:
-        case format::kRangeLine:
-            fields.extensions.append(line).append(format::kCrLf);
-            break;
-        default:
-            fields.codes.append(line).append(format::kCrLf);
-            break;
-        }
+        if (!line.empty())
+            takeBodyLine(fields, line, true);
     }
     fields.recordFound = !fields.description.empty();
     return fields;
@@ -110,21 +120,8 @@ std::vector<DecodedCheat> decodeRecords(std::string_view block)
         LineScanner lines(block.substr(0, span.end), lineAfter(block, span.begin));
         while (lines.next()) {
             const std::string_view line = trimBlanks(lines.line());
-            if (line.empty() || line.front() == format::kRemark)
-                continue;
-            switch (line.front()) {
-            case format::kComment:
-                fields.comment = trimBlanks(line.substr(1));
-                break;
-            case format::kValueLine:
-            case format::kRangeLine:
-                fields.extensions.append(line).append(format::kCrLf);
-                break;
-            default:
-                if (span.kind != RecordKind::ExtensionList)
-                    fields.codes.append(line).append(format::kCrLf);
-                break;
-            }
+            if (!line.empty() && line.front() != format::kRemark)
+                takeBodyLine(fields, line, span.kind != RecordKind::ExtensionList);
         }
     }
     return out;

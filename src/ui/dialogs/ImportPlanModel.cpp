@@ -24,6 +24,18 @@ int choiceIndex(zam::MergeChoice choice)
     return 0;
 }
 
+// What a choice cell gives for a role: the choice taken as text or as its index, or every choice.
+QVariant choiceData(const QStringList& choices, int taken, int role)
+{
+    if (role == Qt::DisplayRole)
+        return choices[taken];
+    if (role == ImportPlanModel::ChoicesRole)
+        return choices;
+    if (role == ImportPlanModel::ChoiceRole || role == Qt::EditRole)
+        return taken;
+    return {};
+}
+
 // Game rows carry 0 as their internal id, cheat rows their game's row plus one.
 quintptr cheatRowsOf(int game)
 {
@@ -176,14 +188,7 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const
                 break;
             const QStringList choices { QStringLiteral("Add as a new game"),
                 QStringLiteral("Put into %1").arg(utf8(game.sameIdTitle)) };
-            const int taken = m_rows[g].intoSameId ? 1 : 0;
-            if (role == Qt::DisplayRole)
-                return choices[taken];
-            if (role == ChoicesRole)
-                return choices;
-            if (role == ChoiceRole || role == Qt::EditRole)
-                return taken;
-            break;
+            return choiceData(choices, m_rows[g].intoSameId ? 1 : 0, role);
         }
         }
         return {};
@@ -209,14 +214,7 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const
         const QStringList choices = cheatChoices(cheat);
         if (choices.isEmpty())
             break;
-        const int taken = choiceIndex(m_rows[g].choices[c]);
-        if (role == Qt::DisplayRole)
-            return choices[taken];
-        if (role == ChoicesRole)
-            return choices;
-        if (role == ChoiceRole || role == Qt::EditRole)
-            return taken;
-        break;
+        return choiceData(choices, choiceIndex(m_rows[g].choices[c]), role);
     }
     }
     return {};
