@@ -125,6 +125,7 @@ class FileDialogWindowTest : public QObject {
 
 private slots:
     void webPagesFilterListsThePages();
+    void mergeFilterListsTheCheatFiles();
     void typedNameWithoutExtensionGetsItBeforeTheQuestion_data();
     void typedNameWithoutExtensionGetsItBeforeTheQuestion();
     void dialogsStartInTheOpenDatabasesFolder_data();
@@ -133,39 +134,71 @@ private slots:
     void withNothingOpenDialogsStartInTheProgramsFolder();
 };
 
-void FileDialogWindowTest::webPagesFilterListsThePages()
-{
-    Editor e(kTwoGamesThreeCheats);
-    for (const char* name : { "page.htm", "page.html", "page.shtml", "shop.asp", "notes.txt", "codes.cht" })
-        QVERIFY(writeFile(e.dir.filePath(QLatin1String(name)), "<html></html>"));
+namespace {
 
-    QStringList filters;
-    QStringList everyFile;
-    QStringList pages;
+// What a file dialog offers: its filters, every file of the folder, and the files its first filter
+// lists.
+struct FilterView {
+    QStringList filters, everyFile, first;
+};
+
+FilterView viewFilters(const Editor& e, const char* action, int files)
+{
+    FilterView view;
     whenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
         }
-        filters = dialog->nameFilters();
-        // All files first, so that the folder is known to be read when the pages are counted.
-        dialog->selectNameFilter(filters.value(1));
-        (void)QTest::qWaitFor([&] { return listedFiles(dialog).size() == 7; });
-        everyFile = listedFiles(dialog);
-        dialog->selectNameFilter(filters.value(0));
-        (void)QTest::qWaitFor([&] { return listedFiles(dialog) != everyFile; });
-        pages = listedFiles(dialog);
+        view.filters = dialog->nameFilters();
+        // All files first, so that the folder is known to be read when the first filter's are counted.
+        dialog->selectNameFilter(view.filters.constLast());
+        (void)QTest::qWaitFor([&] { return listedFiles(dialog).size() == files; });
+        view.everyFile = listedFiles(dialog);
+        dialog->selectNameFilter(view.filters.value(0));
+        (void)QTest::qWaitFor([&] { return listedFiles(dialog) != view.everyFile; });
+        view.first = listedFiles(dialog);
         dialog->reject();
     });
-    triggerAction(e.window.get(), "mnuFileImport");
+    triggerAction(e.window.get(), action);
+    return view;
+}
 
-    QCOMPARE(filters,
+} // namespace
+
+void FileDialogWindowTest::webPagesFilterListsThePages()
+{
+    Editor e(kTwoGamesThreeCheats);
+    for (const char* name : { "page.htm", "page.html", "page.shtml", "shop.asp", "notes.txt", "codes.cht" })
+        QVERIFY(writeFile(e.dir.filePath(QLatin1String(name)), "<html></html>"));
+
+    const FilterView view = viewFilters(e, "mnuFileImport", 7);
+    QCOMPARE(view.filters,
         (QStringList { QStringLiteral("Web Pages (*.htm* *.?htm* *.asp)"), QStringLiteral("All files (*.*)") }));
-    QCOMPARE(everyFile.size(), 7);
-    QCOMPARE(pages,
+    QCOMPARE(view.everyFile.size(), 7);
+    QCOMPARE(view.first,
         (QStringList { QStringLiteral("page.htm"), QStringLiteral("page.html"), QStringLiteral("page.shtml"),
             QStringLiteral("shop.asp") }));
+}
+
+// Merge Database lists every kind of file it reads under its first filter, and nothing else.
+void FileDialogWindowTest::mergeFilterListsTheCheatFiles()
+{
+    Editor e(kTwoGamesThreeCheats);
+    for (const char* name : { "other.inf", "chtdb.txt", "SLUS-01193.cht", "page.htm" })
+        QVERIFY(writeFile(e.dir.filePath(QLatin1String(name)), "x"));
+
+    const FilterView view = viewFilters(e, "mnuFileMerge", 5);
+    QCOMPARE(view.filters,
+        (QStringList { QStringLiteral("Cheat Files (*.inf *.txt *.cht)"), QStringLiteral("Cheat Databases (*.inf)"),
+            QStringLiteral("DuckStation Cheat Lists (*.txt)"),
+            QStringLiteral("libretro and DuckStation Game Files (*.cht)"), QStringLiteral("All files (*.*)") }));
+    QCOMPARE(view.everyFile.size(), 5);
+    QVERIFY2(view.first.contains(QStringLiteral("other.inf")) && view.first.contains(QStringLiteral("chtdb.txt"))
+            && view.first.contains(QStringLiteral("SLUS-01193.cht"))
+            && !view.first.contains(QStringLiteral("page.htm")),
+        qPrintable(view.first.join(u' ')));
 }
 
 void FileDialogWindowTest::typedNameWithoutExtensionGetsItBeforeTheQuestion_data()
@@ -219,6 +252,7 @@ void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder_data()
     row("mnuFileImportCheats", "Import Cheats", "");
     row("mnuFileImportFolder", "Import Cheat Folder", "");
     row("mnuFileExport", "Export Game", "");
+    row("mnuFileMerge", "Merge Database", "");
 }
 
 void FileDialogWindowTest::dialogsStartInTheOpenDatabasesFolder()

@@ -35,10 +35,10 @@ using zam::toBytes;
 namespace {
 
 const QString kImportFilter = QStringLiteral("Cheat Files|*.txt;*.cht|DuckStation Cheat Lists|*.txt|"
-                                             "libretro Cheat Files|*.cht|All files (*.*)|*.*");
+                                             "libretro and DuckStation Game Files|*.cht|All files (*.*)|*.*");
 const QString kMergeFilter
     = QStringLiteral("Cheat Files|*.inf;*.txt;*.cht|Cheat Databases|*.inf|"
-                     "DuckStation Cheat Lists|*.txt|libretro Cheat Files|*.cht|All files (*.*)|*.*");
+                     "DuckStation Cheat Lists|*.txt|libretro and DuckStation Game Files|*.cht|All files (*.*)|*.*");
 const QString kLibretroFilter = QStringLiteral("libretro Cheat File (*.cht)");
 const QString kDuckStationFilter = QStringLiteral("DuckStation Cheat List (*.txt)");
 
