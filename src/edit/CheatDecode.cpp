@@ -103,11 +103,17 @@ DecodedCheat decodeCheat(std::string_view workingCopy, std::string_view key, std
 
 std::vector<DecodedCheat> decodeRecords(std::string_view block)
 {
+    if (block.empty())
+        return {};
+    return decodeRecords(block, recordSpans(block, 0));
+}
+
+std::vector<DecodedCheat> decodeRecords(std::string_view block, const std::vector<RecordSpan>& spans)
+{
     std::vector<DecodedCheat> out;
     if (block.empty())
         return out;
     const GameHeader game = splitHeaderLine(block.substr(0, lineEnd(block, 0)));
-    const std::vector<RecordSpan> spans = recordSpans(block, 0);
     out.reserve(spans.size());
     for (const RecordSpan& span : spans) {
         DecodedCheat& fields = out.emplace_back();

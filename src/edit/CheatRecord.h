@@ -119,6 +119,8 @@ std::vector<RecordSpan> recordSpans(std::string_view block, std::size_t header);
 // The fields of every record of a game block, in text order, each read as decodeCheat reads a
 // record on its own (the block's first line is its header).
 std::vector<DecodedCheat> decodeRecords(std::string_view block);
+// The same for records whose spans recordSpans(block, 0) already gave.
+std::vector<DecodedCheat> decodeRecords(std::string_view block, const std::vector<RecordSpan>& spans);
 
 struct NamedRecord {
     std::string_view description, record;

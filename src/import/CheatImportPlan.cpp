@@ -9,6 +9,7 @@
 #include <cctype>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 namespace zam {
@@ -144,13 +145,12 @@ namespace {
         }
 
         // A game block of another database, whose records are carried as they stand.
-        void addDatabaseGame(std::string_view block)
+        void addDatabaseGame(std::string_view block, const std::vector<RecordSpan>& spans)
         {
             const GameHeader header = splitHeaderLine(block.substr(0, lineEnd(block, 0)));
             const std::string title(trimBlanks(header.title));
             const std::string id(header.id);
-            const std::vector<RecordSpan> spans = recordSpans(block, 0);
-            const std::vector<DecodedCheat> decoded = decodeRecords(block);
+            const std::vector<DecodedCheat> decoded = decodeRecords(block, spans);
             std::vector<Prepared> prepared;
             std::vector<std::string> names;
             for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -502,7 +502,8 @@ ImportPlan planLibretroMerge(std::string_view title, std::string_view id, const 
 
 ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& database, const PlanProgress& progress)
 {
-    std::vector<std::string_view> blocks;
+    // Each block with its records, found once: their count sizes the progress before any is planned.
+    std::vector<std::pair<std::string_view, std::vector<RecordSpan>>> blocks;
     std::size_t total = 0;
     LineScanner lines(bytes);
     while (lines.next()) {
@@ -511,14 +512,15 @@ ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& datab
         if (!isHeaderLine(lines.line()))
             continue;
         const std::size_t end = gameBlockEnd(bytes, lines.begin());
-        blocks.push_back(bytes.substr(lines.begin(), end - lines.begin()));
-        total += recordSpans(blocks.back(), 0).size();
+        const std::string_view block = bytes.substr(lines.begin(), end - lines.begin());
+        blocks.emplace_back(block, recordSpans(block, 0));
+        total += blocks.back().second.size();
         lines = LineScanner(bytes, end);
     }
     ImportPlan plan;
     Planner planner(plan, database, true, progress, total);
-    for (const std::string_view block : blocks)
-        planner.addDatabaseGame(block);
+    for (const auto& [block, spans] : blocks)
+        planner.addDatabaseGame(block, spans);
     planner.finish();
     return plan;
 }
