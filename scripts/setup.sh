@@ -3,9 +3,10 @@
 set -euo pipefail
 
 zam_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
-# Only ./test needs these: the install tests validate the AppStream metainfo and build the Debian
-# package (its library dependencies come from dpkg-shlibdeps).
-zam_test_packages=(appstream dpkg-dev)
+# Only ./test needs these: the install tests validate the AppStream metainfo, build the Debian
+# package (its library dependencies come from dpkg-shlibdeps), check it with lintian and render
+# its manual page with man.
+zam_test_packages=(appstream dpkg-dev lintian man-db)
 
 zam_install_missing() {
     local missing=()

@@ -17,6 +17,10 @@ set(expected
   ${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml
   ${DATADIR}/zam-editor/codelist.inf
   ${DATAROOTDIR}/doc/zam-editor/README.md
+  ${DATAROOTDIR}/doc/zam-editor/changelog.gz
+  ${DATAROOTDIR}/doc/zam-editor/copyright
+  ${DATADIR}/bash-completion/completions/zam-editor
+  ${MANDIR}/man1/zam-editor.1.gz
   ${DATAROOTDIR}/doc/zam-editor/docs/screenshot.png)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/zam-editor.png)

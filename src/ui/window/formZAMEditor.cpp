@@ -102,7 +102,7 @@ void openLinkOf(QStringView objectName)
 
 QString formZAMEditor::caption()
 {
-    return QStringLiteral("[zam] Cheat Database Editor 1.1 - By the codelist editors");
+    return QStringLiteral("[zam] Cheat Database Editor " ZAM_VERSION " - By the codelist editors");
 }
 
 formZAMEditor::formZAMEditor(const QString& appDir, QWidget* parent)
