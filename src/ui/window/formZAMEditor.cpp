@@ -13,6 +13,7 @@
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
 #include "session/EditCommands.h"
+#include "store/DatabaseText.h"
 #include "store/Favorites.h"
 #include "store/Format.h"
 #include "widgets/Text1252.h"
@@ -201,9 +202,9 @@ void formZAMEditor::buildDocks()
         addDockWidget(Qt::BottomDockWidgetArea, dock);
         dock->hide();
     }
-    // Side by side, the panel opened second would get a sliver of the window's width; one above
-    // the other, each has all of it.
-    splitDockWidget(m_checkDock, m_searchDock, Qt::Vertical);
+    // Tabs of one area: side by side, the panel opened second would get a sliver of the window's
+    // width, and one above the other would squeeze the code box and its reading to a few lines.
+    tabifyDockWidget(m_checkDock, m_searchDock);
     connect(m_checkDock, &zam::ui::CheckDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     connect(m_searchDock, &zam::ui::SearchAllDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     // What the docks found was found in the text as it was.
@@ -462,8 +463,12 @@ void formZAMEditor::mnuEditFavorite_Click()
     // selection it is empty and nothing is written.
     const std::filesystem::path favorites = zam::ui::filePath(favoritesPath());
     std::error_code error;
-    if (zam::addToFavorites(favorites, doc().workingCopy(), error) == zam::FavoritesAdd::Failed)
+    const zam::FavoritesAdd added = zam::addToFavorites(favorites, doc().workingCopy(), error);
+    if (added == zam::FavoritesAdd::Failed)
         m_messages->showCritical(zam::ui::favoritesAddFailureText(favorites, error));
+    else if (added != zam::FavoritesAdd::NothingToAdd)
+        showStatus(zam::ui::favoritesAddedText(
+            zam::ui::shownText(zam::splitGameKey(doc().currentKey()).title), added == zam::FavoritesAdd::MovedToFront));
 }
 
 void formZAMEditor::mnuEditSwitch_Click()
@@ -491,7 +496,8 @@ void formZAMEditor::mnuEditSwitch_Click()
     // The exchange is the editor's own doing: the file now at the current path is not an outside
     // change, even before the reload below reads it.
     m_session->fileStamp() = zam::FileStamp::take(path);
-    LoadDatabase(path);
+    if (LoadDatabase(path))
+        showStatus(zam::ui::favoritesSwitchedText(path, favoritesPath(), doc().gameCount()));
 }
 
 // ---------------------------------------------------------------------------------------------
