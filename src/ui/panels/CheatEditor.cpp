@@ -716,6 +716,9 @@ void CheatEditor::btnAdd_Click()
         return;
     emit addRequested(entry);
     RefreshCheatList();
+    // The new cheat is shown as written, in its game, so that Update or Remove right after act on
+    // it; this ends the adding state.
+    emit cheatWritten(entry.key, entry.description);
     showWrittenWarnings(QStringLiteral("Added"), fields.codes, entry.description);
 }
 
@@ -745,6 +748,9 @@ std::optional<zam::ComposedEntry> CheatEditor::updateShownCheat(const std::strin
     else
         emit updateRequested(key, oldDescription, entry);
     RefreshCheatList();
+    // The cheat written stays selected and shown as it was stored, so that the next command
+    // (Remove, Update again) acts on it rather than on nothing.
+    emit cheatWritten(key, entry.description);
     return entry;
 }
 
@@ -764,8 +770,6 @@ void CheatEditor::btnFixCode_Click()
     const auto entry = updateShownCheat(fixedCodes, true);
     if (!entry)
         return;
-    // The fixed cheat stays in view, so that its new lines can be read at once.
-    selectCheat(entry->description, true);
     m_status.setText(QStringLiteral("Split ") + counted(fixes.size(), "odd 16-bit write") + QStringLiteral(" of '")
         + shownText(entry->description) + QStringLiteral("' into byte writes"));
 }

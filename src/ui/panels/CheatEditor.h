@@ -71,6 +71,9 @@ signals:
     void updateRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     // The fix of the code meaning panel, written as Update writes: its own undo step.
     void fixRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
+    // After Add, Update or the fix wrote the cheat of `description` into game `key`: the window
+    // selects that game and cheat, which shows the cheat as it was written.
+    void cheatWritten(const std::string& key, const std::string& description);
     // Remove, answered with Yes; `status` starts the status text while it runs.
     void removeRequested(const std::string& key, const std::string& description, const QString& status);
 

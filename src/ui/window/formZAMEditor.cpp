@@ -175,6 +175,13 @@ void formZAMEditor::buildWindow()
             UpdateCheat(key, oldDescription, entry);
         });
     connect(m_cheatEditor.get(), &zam::ui::CheatEditor::removeRequested, this, &formZAMEditor::RemoveCheatText);
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::cheatWritten, this,
+        [this](const std::string& key, const std::string& description) {
+            selectEdited(key, description);
+            if (m_browser->currentRow() >= 0)
+                m_browser->scrollToRow(m_browser->currentRow());
+            m_cheatEditor->selectCheat(description, true);
+        });
 
     // The keyboard walks the window as the eye reads it: the games, the cheats and their buttons,
     // then the fields of the cheat from top to bottom.
