@@ -177,7 +177,7 @@ QPlainTextEdit* CheatEditor::makeCodeBox(const char* name)
     const int frame = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
     const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
     box->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("00000000 0000")) + frame + scrollBar + 2,
-        metrics.lineSpacing() * 5 + frame);
+        metrics.lineSpacing() * 6 + frame);
     return box;
 }
 

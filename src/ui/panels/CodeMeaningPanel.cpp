@@ -73,7 +73,7 @@ CodeMeaningPanel::CodeMeaningPanel(QWidget* parent)
     // A few lines; the window gives it more room when it has room to give.
     const QFontMetrics metrics(txtCodeMeaning->font());
     const int frame = 2 * txtCodeMeaning->frameWidth() + 2 * qCeil(txtCodeMeaning->document()->documentMargin());
-    txtCodeMeaning->setMinimumHeight(metrics.lineSpacing() * 3 + frame);
+    txtCodeMeaning->setMinimumHeight(metrics.lineSpacing() * 6 + frame);
     lblCodeMeaning = makeFieldLabel(
         "lblCodeMeaning", QStringLiteral("What the Codes Do"), txtCodeMeaning, QStringLiteral("What the codes do"));
     btnFixCode = new QPushButton(QStringLiteral("Split into &Bytes"));
