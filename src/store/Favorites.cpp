@@ -191,7 +191,8 @@ FavoritesAdd addToFavorites(const fs::path& favoritesPath, std::string_view work
         return FavoritesAdd::Failed;
     const std::string_view header = std::string_view(block).substr(0, lineEnd(block, 0));
     const bool wasThere = isHeaderLine(header) && cutGame(*old, header);
-    if (!writeWhole(favoritesPath, block, *old, error))
+    // The old copy was all there was: the file is made again as a new one, end line and all.
+    if (!writeWhole(favoritesPath, block, old->empty() ? kEndLineOnly : std::string_view(*old), error))
         return FavoritesAdd::Failed;
     return wasThere ? FavoritesAdd::MovedToFront : FavoritesAdd::Prepended;
 }
