@@ -40,7 +40,8 @@ CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
         = new QLabel(QStringLiteral("The database changed since this check: these results may be out of date."));
     lblCheckStale->setObjectName(QStringLiteral("lblCheckStale"));
     lblCheckStale->setWordWrap(true);
-    btnCheckAgain = new QPushButton(QStringLiteral("Check &Again"));
+    // Alt+A is Add's.
+    btnCheckAgain = new QPushButton(QStringLiteral("Chec&k Again"));
     btnCheckAgain->setObjectName(QStringLiteral("btnCheckAgain"));
     btnCheckAgain->setAutoDefault(false);
     staleRow->addWidget(lblCheckStale, 1);
