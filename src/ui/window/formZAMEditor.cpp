@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <iterator>
 #include <utility>
@@ -211,6 +212,7 @@ void formZAMEditor::buildDocks()
     }
     // Tabs of one area: side by side, the panel opened second would get a sliver of the window's
     // width, and one above the other would squeeze the code box and its reading to a few lines.
+    // Their tab bar takes no focus (see eventFilter).
     tabifyDockWidget(m_checkDock, m_searchDock);
     connect(m_checkDock, &zam::ui::CheckDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     connect(m_searchDock, &zam::ui::SearchAllDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
@@ -442,6 +444,14 @@ void formZAMEditor::Form_KeyDown(int KeyCode, int Shift)
 // here, so that their menu shortcuts (shown in the menu) never run the same command a second time.
 bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window keeps the tab bar of the docks' tabs even while both docks are closed, off the
+    // window but visible to Tab: it would be a stop the eye cannot see. The Edit menu's commands
+    // bring either dock to the front.
+    if (event->type() == QEvent::ChildPolished && watched == this) {
+        if (auto* tabs = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child()))
+            tabs->setFocusPolicy(Qt::NoFocus);
+        return false;
+    }
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
