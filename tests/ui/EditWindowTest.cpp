@@ -641,6 +641,7 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame_data()
         << QStringList { QStringLiteral("Names"), QStringLiteral("Alpha"), QStringLiteral("Levels"),
                QStringLiteral("Beta") }
         << insertedAfter(kDatabase, kFirstHeader, "&Names\r\n$00 Zero\r\n$0001 One\r\n");
+    // lstGames keeps its selection while lstCheats shows the game that received the cheat.
     QTest::newRow("another existing game") << "Last Game"
                                            << "slps-00003"
                                            << "Epsilon"
@@ -675,15 +676,14 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame()
 
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
     QCOMPARE(ui.lstCheats.texts(), cheats);
-    // The game that received the cheat is selected, and the new cheat shown, ready for Update.
-    QCOMPARE(ui.lstGames.currentText(), title);
+    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
     QCOMPARE(ui.lstGames.texts(),
         (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game") }));
     QVERIFY(e.window->isModified());
-    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
-    QCOMPARE(ui.lstCheats.currentText(), description);
+    // The adding state stays, so that the next click saves again; the list marks what it wrote.
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
     QCOMPARE(ui.txtDescription->text(), description);
-    QVERIFY(ui.btnUpdate->isEnabled());
+    QCOMPARE(ui.lstCheats.currentText(), description);
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), saved);
 }
@@ -696,29 +696,32 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader_data()
     QTest::addColumn<QString>("extensions");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("games");
+    QTest::addColumn<QStringList>("firstGameCheats");
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QByteArray>("saved");
 
     const QStringList three { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game"),
         QStringLiteral("Brand New") };
+    const QStringList firstCheats { QStringLiteral("Alpha"), QStringLiteral("Levels"), QStringLiteral("Beta") };
     QTest::newRow("plain cheat") << kDatabase << "Middle Game"
                                  << "80000010 0010"
-                                 << "" << int(Kind::Plain) << three << "4 games listed"
+                                 << "" << int(Kind::Plain) << three << firstCheats << "4 games listed"
                                  << insertedBefore(kDatabase, kFirstHeader,
                                         "#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n");
     QTest::newRow("joker keeps its kind")
         << kDatabase << "First Game"
         << "D0000010 ??01"
-        << "" << int(Kind::JokerNormal) << three << "4 games listed"
+        << "" << int(Kind::JokerNormal) << three << firstCheats << "4 games listed"
         << insertedBefore(kDatabase, kFirstHeader, "#Brand New#SCES-00042\r\n\xA7N Fresh\r\nD0000010 ??01\r\n");
     QTest::newRow("extension list keeps its kind")
         << kDatabase << "First Game"
         << ""
-        << "$7 Seven" << int(Kind::ExtensionList) << three << "4 games listed"
+        << "$7 Seven" << int(Kind::ExtensionList) << three << firstCheats << "4 games listed"
         << insertedBefore(kDatabase, kFirstHeader, "#Brand New#SCES-00042\r\n&Fresh\r\n$7 Seven\r\n");
     QTest::newRow("no game yet") << QByteArray(".end\r\n") << ""
                                  << "80000010 0010" << QStringLiteral("") << int(Kind::Plain)
-                                 << QStringList { QStringLiteral("Brand New") } << "1 game listed"
+                                 << QStringList { QStringLiteral("Brand New") }
+                                 << QStringList { QStringLiteral("Fresh") } << "1 game listed"
                                  << QByteArray("#Brand New#SCES-00042\r\n\"Fresh\r\n80000010 0010\r\n.end\r\n");
 }
 
@@ -730,6 +733,7 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader()
     QFETCH(QString, extensions);
     QFETCH(int, kind);
     QFETCH(QStringList, games);
+    QFETCH(QStringList, firstGameCheats);
     QFETCH(QString, tooltip);
     QFETCH(QByteArray, saved);
 
@@ -750,19 +754,18 @@ void EditWindowTest::addCreatesNewGameBeforeFirstHeader()
     QCOMPARE(ui.lstIDs.text(ui.lstIDs.count() - 1), QStringLiteral("SCES-00042"));
     QCOMPARE(ui.lstIDs.count(), ui.lstGames.count());
     QCOMPARE(ui.lstGames->toolTip(), tooltip);
-    // The new game is selected and its cheat shown, ready for Update.
-    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("Brand New"));
-    QCOMPARE(ui.lstCheats.texts(), QStringList { QStringLiteral("Fresh") });
-    QCOMPARE(ui.lstCheats.currentRow(), 0);
+    // The first game is listed and the edit area is locked.
+    QCOMPARE(ui.lstGames.currentRow(), 0);
+    QCOMPARE(ui.lstCheats.texts(), firstGameCheats);
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
-    QCOMPARE(ui.txtDescription->text(), QStringLiteral("Fresh"));
-    QVERIFY(ui.btnUpdate->isEnabled());
+    QVERIFY(!ui.txtDescription->isEnabled());
+    QVERIFY(!ui.btnUpdate->isEnabled());
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), saved);
 }
 
-// After a cheat went to another game, that game is selected; a second cheat into the first game
-// must reach the first game.
+// After a cheat went to another game, lstGames still selects the first game while the working
+// copy holds the other one; a second save into the selected game must reach the selected game.
 void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
 {
     Editor e(kDatabase);
@@ -776,9 +779,7 @@ void EditWindowTest::addBackToSelectedGameAfterAnotherGame()
     ModalWatch watch;
     ui.btnAdd->click();
     QCOMPARE(ui.lstCheats.texts(), (QStringList { QStringLiteral("Epsilon"), QStringLiteral("Delta") }));
-    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("Last Game"));
 
-    ui.btnAdd->click();
     ui.txtGameName->setText(QStringLiteral("First Game"));
     ui.txtID->setText(QStringLiteral("SLUS-00001"));
     QVERIFY(fill(ui, { QStringLiteral("Zeta"), QString(), QStringLiteral("80000007 0007"), QString(), Kind::Plain }));
@@ -851,8 +852,7 @@ void EditWindowTest::addOverAnExistingDescriptionAsks()
     QCOMPARE(watch.seen()[0].text,
         QStringLiteral("A cheat named '%1' already exists in this game. Replace it?").arg(description));
     QCOMPARE(watch.seen()[0].icon, QMessageBox::Question);
-    // Yes writes and shows the cheat written; anything else stays in the adding state.
-    QCOMPARE(ui.btnAdd->text(), saved.isEmpty() ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
     if (saved.isEmpty()) {
         QVERIFY(!e.window->isModified());
         QCOMPARE(flatText(e), kDatabase);
@@ -1026,8 +1026,7 @@ void EditWindowTest::enterInDescriptionOrCommentPresses()
 
     QVERIFY(watch.seen().empty());
     QVERIFY(e.window->isModified());
-    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
-    QCOMPARE(ui.lstCheats.currentText(), adding ? QStringLiteral("Gamma 2") : QStringLiteral("Gamma"));
+    QCOMPARE(ui.btnAdd->text(), adding ? QStringLiteral("&Save") : QStringLiteral("&Add"));
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), saved);
 }
@@ -1301,7 +1300,7 @@ void EditWindowTest::removeCheatThatCannotBeShown()
 
 void EditWindowTest::writtenCheatStaysSelected_data()
 {
-    QTest::addColumn<QString>("write"); // "update", "add", "add game" or "fix"
+    QTest::addColumn<QString>("write"); // "update" or "fix"
     QTest::addColumn<QString>("next"); // "remove" or "update"
     QTest::addColumn<QString>("cheat"); // the cheat written, then shown and selected
     QTest::addColumn<QByteArray>("saved");
@@ -1313,24 +1312,12 @@ void EditWindowTest::writtenCheatStaysSelected_data()
                                          << "update"
                                          << "Beta"
                                          << replaced(kDatabase, kBeta, "\"Beta\r\n.again\r\n80000002 0009\r\n");
-    QTest::newRow("Add, then Update") << "add"
-                                      << "update"
-                                      << "Epsilon"
-                                      << insertedAfter(
-                                             kDatabase, kMiddleHeader, "\"Epsilon\r\n.again\r\n80000009 0009\r\n");
-    QTest::newRow("Add, then Remove") << "add"
-                                      << "remove"
-                                      << "Epsilon" << kDatabase;
-    QTest::newRow("Add to a new game, then Remove")
-        << "add game"
-        << "remove"
-        << "Epsilon" << insertedBefore(kDatabase, kFirstHeader, "#New Game#SLUS-00009\r\n");
     QTest::newRow("Split into Bytes, then Remove") << "fix"
                                                    << "remove"
                                                    << "Beta" << replaced(kDatabase, kBeta, {});
 }
 
-// After Update, Add or a code fix the cheat written stays selected and shown, so that the next
+// After Update or a code fix the cheat written stays selected and shown, so that the next
 // command acts on it: Remove removes it, Update writes it again.
 void EditWindowTest::writtenCheatStaysSelected()
 {
@@ -1341,27 +1328,15 @@ void EditWindowTest::writtenCheatStaysSelected()
     Editor e(kDatabase);
     Ui ui(e);
     ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
-    if (write == QStringLiteral("update") || write == QStringLiteral("fix")) {
-        QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
-        QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Beta")));
-        ui.txtCodes->setPlainText(
-            write == QStringLiteral("fix") ? QStringLiteral("80000003 0102") : QStringLiteral("80000002 0009"));
-        ui.txtComments->clear();
-        if (write == QStringLiteral("fix"))
-            e.get<QPushButton>("btnFixCode")->click();
-        else
-            ui.btnUpdate->click();
-    } else {
-        QVERIFY(selectRow(ui.lstGames, QStringLiteral("Middle Game")));
-        ui.btnAdd->click();
-        if (write == QStringLiteral("add game"))
-            ui.txtGameName->setText(QStringLiteral("New Game"));
-        if (write == QStringLiteral("add game"))
-            ui.txtID->setText(QStringLiteral("SLUS-00009"));
-        ui.txtDescription->setText(cheat);
-        ui.txtCodes->setPlainText(QStringLiteral("80000009 0009"));
-        ui.btnAdd->click();
-    }
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Beta")));
+    ui.txtCodes->setPlainText(
+        write == QStringLiteral("fix") ? QStringLiteral("80000003 0102") : QStringLiteral("80000002 0009"));
+    ui.txtComments->clear();
+    if (write == QStringLiteral("fix"))
+        e.get<QPushButton>("btnFixCode")->click();
+    else
+        ui.btnUpdate->click();
     QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
     QVERIFY(e.window->isModified());
     QCOMPARE(ui.lstCheats.currentText(), cheat);
@@ -1510,7 +1485,8 @@ void EditWindowTest::deleteGameWithoutSelection()
     QVERIFY(!e.window->isModified());
 }
 
-// A cheat added to another game, then another game deleted: the added cheat stays.
+// A cheat added to another game sits in the working copy while lstGames still selects the first
+// game; deleting that game must not lose it.
 void EditWindowTest::deleteGameStoresWorkingCopyFirst()
 {
     Editor e(kDatabase);
@@ -1523,8 +1499,7 @@ void EditWindowTest::deleteGameStoresWorkingCopyFirst()
         fill(ui, { QStringLiteral("Epsilon"), QString(), QStringLiteral("80000006 0006"), QString(), Kind::Plain }));
     ui.btnAdd->click();
     QCOMPARE(ui.lstCheats.texts(), (QStringList { QStringLiteral("Epsilon"), QStringLiteral("Delta") }));
-    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("Last Game"));
-    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    QCOMPARE(ui.lstGames.currentText(), QStringLiteral("First Game"));
 
     ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
     triggerAction(e.window.get(), "mnuEditDelete");

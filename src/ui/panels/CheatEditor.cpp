@@ -381,6 +381,18 @@ void CheatEditor::forgetGame()
     lstCheats->setToolTip(QString());
 }
 
+void CheatEditor::markCheat(const std::string& description)
+{
+    const Quiet quiet(m_quiet);
+    for (int row = 0; row < m_cheats->rowCount(); ++row) {
+        if (m_cheats->description(row) == description) {
+            setListIndex(lstCheats, row);
+            lstCheats->scrollTo(m_cheats->index(row));
+            return;
+        }
+    }
+}
+
 bool CheatEditor::selectCheat(const std::string& description, bool scroll)
 {
     for (int row = 0; row < m_cheats->rowCount(); ++row) {
@@ -716,9 +728,10 @@ void CheatEditor::btnAdd_Click()
         return;
     emit addRequested(entry);
     RefreshCheatList();
-    // The new cheat is shown as written, in its game, so that Update or Remove right after act on
-    // it; this ends the adding state.
-    emit cheatWritten(entry.key, entry.description);
+    // The adding state stays (the next click saves again), so the list only marks the cheat just
+    // written; showing it would end that state.
+    if (m_adding)
+        markCheat(entry.description);
     showWrittenWarnings(QStringLiteral("Added"), fields.codes, entry.description);
 }
 

@@ -53,6 +53,8 @@ public:
     // No cheat listed, and the list's tooltip says nothing: the game went.
     void forgetGame();
     // Makes the listed cheat of this description current; false when none is listed.
+    // Marks a listed cheat without showing it, so that the fields keep what they hold.
+    void markCheat(const std::string& description);
     bool selectCheat(const std::string& description, bool scroll);
     // Find Cheat asks for a piece of a description; Find Next goes on below the selected cheat.
     void findCheat();
