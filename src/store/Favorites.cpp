@@ -154,6 +154,26 @@ namespace {
         return block;
     }
 
+    // Cuts every game block whose header line is `header` out of `text`; false when there is none.
+    bool cutGame(std::string& text, std::string_view header)
+    {
+        std::string kept;
+        std::size_t copied = 0;
+        LineScanner lines(text);
+        while (lines.next()) {
+            if (lines.line() != header)
+                continue;
+            kept.append(text, copied, lines.begin() - copied);
+            copied = gameBlockEnd(text, lines.begin());
+            lines = LineScanner(text, copied);
+        }
+        if (copied == 0)
+            return false;
+        kept.append(text, copied);
+        text = std::move(kept);
+        return true;
+    }
+
 } // namespace
 
 FavoritesAdd addToFavorites(const fs::path& favoritesPath, std::string_view workingCopy, std::error_code& error)
@@ -166,10 +186,15 @@ FavoritesAdd addToFavorites(const fs::path& favoritesPath, std::string_view work
     if (!hasContent(favoritesPath)) {
         return writeWhole(favoritesPath, block, kEndLineOnly, error) ? FavoritesAdd::Created : FavoritesAdd::Failed;
     }
-    const auto old = readWhole(favoritesPath, error);
+    auto old = readWhole(favoritesPath, error);
     if (!old)
         return FavoritesAdd::Failed;
-    return writeWhole(favoritesPath, block, *old, error) ? FavoritesAdd::Prepended : FavoritesAdd::Failed;
+    const std::string_view header = std::string_view(block).substr(0, lineEnd(block, 0));
+    const bool wasThere = isHeaderLine(header) && cutGame(*old, header);
+    // The old copy was all there was: the file is made again as a new one, end line and all.
+    if (!writeWhole(favoritesPath, block, old->empty() ? kEndLineOnly : std::string_view(*old), error))
+        return FavoritesAdd::Failed;
+    return wasThere ? FavoritesAdd::MovedToFront : FavoritesAdd::Prepended;
 }
 
 fs::path switchAsidePath(const fs::path& currentPath)

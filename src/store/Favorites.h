@@ -14,6 +14,7 @@ enum class FavoritesAdd {
     NothingToAdd, // an empty working copy: no game is selected
     Created, // the file was missing or empty; it now holds the block and the end line
     Prepended, // the block went in front of the old content
+    MovedToFront, // the game was there already: its blocks went, and the block went in front
     Failed, // reading or writing failed; the file is as it was and `error` says why
 };
 
@@ -21,6 +22,8 @@ enum class FavoritesAdd {
 // followed by the end line. The end line of the database never travels along: a working copy is
 // cut at its first end line, so that a second end line can never appear in the middle of the
 // favourites. A last line without its CR LF gets one, so that the old first line stays a line.
+// A game whose header line the favourites hold already is not added a second time: every block
+// under that header line is cut out first, since a second one could never be selected.
 // The new content is written to a temporary file next to the favourites and renamed over them,
 // so a failed write leaves the old file whole.
 FavoritesAdd addToFavorites(

@@ -52,6 +52,16 @@ TEST_F(FavoritesTest, AddPutsTheBlockInFrontOrCreatesTheFile)
         // Without its CR LF the last line would run into the old first line.
         { "last line without CR LF", true, kFavorites, "#A#SLUS-00001\r\n\"B", zam::FavoritesAdd::Prepended,
             "#A#SLUS-00001\r\n\"B\r\n" + kFavorites },
+        // A game that is there already: every block under its header line goes, wherever it stands,
+        // and the one added comes first. Only the whole header line counts.
+        { "game there already", true, kFavorites + kBlock, kBlock, zam::FavoritesAdd::MovedToFront,
+            kBlock + kFavorites },
+        { "game there twice, one last", true, kBlock + "\"Old\r\n80000000 0001\r\n" + kFavorites + kBlock, kBlock,
+            zam::FavoritesAdd::MovedToFront, kBlock + kFavorites },
+        { "game there as the last line", true, "#Turbo Kart#SLUS-01234", kBlock, zam::FavoritesAdd::MovedToFront,
+            kBlock + ".end\r\n" },
+        { "another id of the title", true, "#Turbo Kart#SLES-01234\r\n\"X\r\n80000000 0001\r\n.end\r\n", kBlock,
+            zam::FavoritesAdd::Prepended, kBlock + "#Turbo Kart#SLES-01234\r\n\"X\r\n80000000 0001\r\n.end\r\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

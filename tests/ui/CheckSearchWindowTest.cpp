@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -48,8 +49,7 @@ void selectCheat(const Editor& editor, const QString& game, const QString& cheat
 }
 
 const QString kOdd
-    = QStringLiteral(": a 16-bit code at an odd address: works in emulators, likely crashes on a console "
-                     "(odd-address)");
+    = QStringLiteral(": a 16-bit code at an odd address: works in emulators, likely crashes on a console");
 
 // Whether the row shows the style's icon of that kind.
 bool showsIcon(const List& list, int row, QStyle::StandardPixmap kind)
@@ -78,6 +78,9 @@ private slots:
     void checkListsProblemsAndSelectsTheCheat();
     void checkShowsWarningsApartAndErrorsOnly();
     void checkSeesUnsavedEdits();
+    void checkAfterAnEditSaysSoAndChecksAgain();
+    void singleClickSelectsTheCheat();
+    void bothDocksLeaveTheCodesSixLines();
     void searchFindsAcrossGamesAndSelects();
     void searchSeesUnsavedEditsAndStartsAgain();
     void searchStopsAtTenThousandResults();
@@ -122,10 +125,11 @@ void CheckSearchWindowTest::checkListsProblemsAndSelectsTheCheat()
             QStringLiteral("6: Quest Game (SLUS-00001) \"Infinite Health\": An earlier cheat of this game on line 2 "
                            "has the same description, so this one cannot be selected."),
             QStringLiteral("12: Other Game (SLES-00002) \"Wild\": You are using wild cards in the Game Shark code."),
-            // The warnings of the code rules after the errors.
-            QStringLiteral("3: Quest Game (SLUS-00001) \"Infinite Health\": 80000001 0001") + kOdd,
-            QStringLiteral("7: Quest Game (SLUS-00001) \"Infinite Health\": 80000003 0003") + kOdd,
-            QStringLiteral("13: Other Game (SLES-00002) \"Wild\": 80000005 00??") + kOdd,
+            // The warnings of the code rules after the errors, their rule first, where a narrow dock
+            // does not cut it off.
+            QStringLiteral("3: [odd-address] Quest Game (SLUS-00001) \"Infinite Health\": 80000001 0001") + kOdd,
+            QStringLiteral("7: [odd-address] Quest Game (SLUS-00001) \"Infinite Health\": 80000003 0003") + kOdd,
+            QStringLiteral("13: [odd-address] Other Game (SLES-00002) \"Wild\": 80000005 00??") + kOdd,
         }));
     QCOMPARE(editor.get<QDockWidget>("dockCheck")->windowTitle(),
         QStringLiteral("Check Database: 3 problems found, 3 warnings"));
@@ -192,6 +196,111 @@ void CheckSearchWindowTest::checkSeesUnsavedEdits()
         QStringLiteral("Check Database: 2 problems found, 3 warnings"));
     QVERIFY(!texts.join(QLatin1Char('\n')).contains(QStringLiteral("Bad Code")));
     QCOMPARE(readFile(editor.path()), kDatabase); // checked, not saved
+}
+
+// An edit leaves the results of the check older than the text: the dock says so where it cannot
+// be missed, and Check Again lists what the text holds now.
+void CheckSearchWindowTest::checkAfterAnEditSaysSoAndChecksAgain()
+{
+    Editor editor(kDatabase);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    auto* dock = editor.get<QDockWidget>("dockCheck");
+    auto* stale = editor.get<QLabel>("lblCheckStale");
+    auto* again = editor.get<QPushButton>("btnCheckAgain");
+    QVERIFY(!stale->isVisible());
+    QVERIFY(!again->isVisible());
+    const List results = editor.list("lstCheckResults");
+    QCOMPARE(results.count(), 6);
+
+    selectCheat(editor, QStringLiteral("Quest Game"), QStringLiteral("Bad Code"));
+    editor.get<QPlainTextEdit>("txtCodes")->setPlainText(QStringLiteral("80000002 0002"));
+    QTest::mouseClick(editor.get<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QVERIFY(editor.window->isModified());
+    QVERIFY(stale->isVisible());
+    QVERIFY(again->isVisible());
+    QCOMPARE(stale->text(), QStringLiteral("The database changed since this check: these results may be out of date."));
+    QCOMPARE(
+        dock->windowTitle(), QStringLiteral("Check Database: 3 problems found, 3 warnings before the last change"));
+    QCOMPARE(results.count(), 6);
+
+    QTest::mouseClick(again, Qt::LeftButton);
+    QVERIFY(!stale->isVisible());
+    QCOMPARE(dock->windowTitle(), QStringLiteral("Check Database: 2 problems found, 3 warnings"));
+    QCOMPARE(results.count(), 5);
+    QVERIFY(!results.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Bad Code")));
+
+    // Undo is an edit too.
+    editor.window->findChild<QUndoStack*>(QStringLiteral("undoStack"))->undo();
+    QVERIFY(stale->isVisible());
+    QTest::mouseClick(again, Qt::LeftButton);
+    QCOMPARE(results.count(), 6);
+}
+
+// One click on a result leads to its game and cheat, in either dock.
+void CheckSearchWindowTest::singleClickSelectsTheCheat()
+{
+    Editor editor(kDatabase);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    const List results = editor.list("lstCheckResults");
+    QTRY_VERIFY(results->isVisible());
+    const int row = results.find(QStringLiteral("12: Other Game (SLES-00002) \"Wild\": You are using wild cards in the "
+                                                "Game Shark code."));
+    QVERIFY(row >= 0);
+    results->scrollTo(results->model()->index(row, 0));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results.itemRect(row).center());
+    QCOMPARE(editor.list("lstGames").currentText(), QStringLiteral("Other Game"));
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Wild"));
+    QCOMPARE(editor.get<QLineEdit>("txtDescription")->text(), QStringLiteral("Wild"));
+
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    QCOMPARE(searchFor(editor, QStringLiteral("door")),
+        QStringList { QStringLiteral("Other Game (SLES-00002): Unlock All") });
+    const List found = editor.list("lstSearchResults");
+    QTRY_VERIFY(found->isVisible());
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found.itemRect(0).center());
+    QCOMPARE(editor.list("lstCheats").currentText(), QStringLiteral("Unlock All"));
+    QCOMPARE(editor.get<QLineEdit>("txtComments")->text(), QStringLiteral("Opens every door"));
+}
+
+// At the window's first size with both docks open, the code box and the reading of the codes
+// under it each show at least six lines of their font.
+void CheckSearchWindowTest::bothDocksLeaveTheCodesSixLines()
+{
+    Editor editor(sampleDatabase());
+    // The first size on a screen larger than it; the offscreen screen of the tests is smaller.
+    editor.window->resize(1100, 700);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    QCOMPARE(editor.window->size(), QSize(1100, 700));
+    const List games = editor.list("lstGames");
+    games.setCurrentRow(0);
+    editor.list("lstCheats").setCurrentRow(0);
+    triggerAction(editor.window.get(), "mnuEditCheck");
+    triggerAction(editor.window.get(), "mnuEditSearchAll");
+    QTRY_VERIFY(
+        editor.get<QWidget>("lstSearchResults")->isVisible() || editor.get<QWidget>("lstCheckResults")->isVisible());
+    QVERIFY(editor.get<QDockWidget>("dockCheck")->isVisibleTo(editor.window.get()));
+    QVERIFY(editor.get<QDockWidget>("dockSearch")->isVisibleTo(editor.window.get()));
+    QApplication::processEvents();
+
+    for (const char* name : { "txtCodes", "txtCodeMeaning" }) {
+        auto* box = editor.get<QPlainTextEdit>(name);
+        const int lines = box->viewport()->height() / box->fontMetrics().lineSpacing();
+        QVERIFY2(lines >= 6, qPrintable(QStringLiteral("%1 shows %2 lines").arg(QLatin1String(name)).arg(lines)));
+    }
+    // Each dock's list still shows a few results.
+    const std::pair<const char*, const char*> docks[]
+        = { { "dockCheck", "lstCheckResults" }, { "dockSearch", "lstSearchResults" } };
+    for (const auto& [dock, name] : docks) {
+        editor.get<QDockWidget>(dock)->raise();
+        auto* list = editor.get<QAbstractItemView>(name);
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->viewport()->height() >= 4 * list->fontMetrics().lineSpacing(), name);
+    }
 }
 
 void CheckSearchWindowTest::searchFindsAcrossGamesAndSelects()

@@ -62,6 +62,8 @@ private slots:
     void addAndUpdateTellTheirWarnings();
     void notesAndTheGamesId();
     void fixSplitsAnOddWriteAsOneUndoStep();
+    void markedAsUpdateRefuses_data();
+    void markedAsUpdateRefuses();
 };
 
 void CodeMeaningWindowTest::everyCodeTypeInWords_data()
@@ -91,23 +93,38 @@ void CodeMeaningWindowTest::everyCodeTypeInWords_data()
                                 << QStringLiteral("1: if the byte at 0x800A1235 ") + test + QStringLiteral(" 0x05")
                 + guarded;
     }
+    // The types that later devices added are read, and marked as Update refuses them.
     row("D4", "D4000000 FFFE\n30012345 0001",
-        "1: while the buttons 0xFFFE are held, the next line\n2: 8-bit write of 0x01 to 0x80012345");
-    row("D5", "D5000000 0100", "1: the buttons 0x0100 turn all codes on");
-    row("D6", "D6000000 0200", "1: the buttons 0x0200 turn all codes off");
-    row("C0", "C0012344 0005", "1: all codes start once the word at 0x80012344 equals 0x0005");
-    row("C1", "C1000000 4000", "1: wait 0x4000 before the codes start");
+        "1: while the buttons 0xFFFE are held, the next line\n"
+        "   error: Invalid game shark opcode in 'D4000000FFFE'\n2: 8-bit write of 0x01 to 0x80012345");
+    row("D5", "D5000000 0100",
+        "1: the buttons 0x0100 turn all codes on\n   error: Invalid game shark opcode in 'D50000000100'");
+    row("D6", "D6000000 0200",
+        "1: the buttons 0x0200 turn all codes off\n   error: Invalid game shark opcode in 'D60000000200'");
+    row("C0", "C0012344 0005",
+        "1: all codes start once the word at 0x80012344 equals 0x0005\n"
+        "   error: Invalid game shark opcode in 'C00123440005'");
+    row("C1", "C1000000 4000",
+        "1: wait 0x4000 before the codes start\n   error: Invalid game shark opcode in 'C10000004000'");
     row("C2 and its target", "C207AF9C 0010\n8009A29C 0000",
-        "1: copy 0x0010 bytes from 0x8007AF9C to 0x8009A29C\n2: the target 0x8009A29C of the copy above");
+        "1: copy 0x0010 bytes from 0x8007AF9C to 0x8009A29C\n"
+        "   error: Invalid game shark opcode in 'C207AF9C0010'\n2: the target 0x8009A29C of the copy above");
     row("50 and its write", "50000602 0001\n8003DA7E 0101",
         "1: repeat the next write 6 times, stepping the address by 0x02 and the value by 0x0001\n"
         "2: 16-bit write of 0x0101 to 0x8003DA7E, repeated as the line above says");
-    row("1F", "1F800130 0007", "1: 16-bit write of 0x0007 to 0x1F800130 in the scratchpad");
-    row("separator", "00000000 0000", "1: nothing: the pause between two serial repeaters");
-    row("a type no device has", "90012344 0001", "1: type 90, which the classic devices do not have");
+    row("1F", "1F800130 0007",
+        "1: 16-bit write of 0x0007 to 0x1F800130 in the scratchpad\n"
+        "   error: Invalid game shark opcode in '1F8001300007'");
+    row("separator", "00000000 0000",
+        "1: nothing: the pause between two serial repeaters\n   error: Invalid game shark opcode in '000000000000'");
+    row("a type no device has", "90012344 0001",
+        "1: type 90, which the classic devices do not have\n"
+        "   error: Invalid game shark opcode in '900123440001'");
     row("wild cards", "800A1234 00??",
         "1: 16-bit write of 0x00?? to 0x800A1234\nThe \"?\" digits take their values from the code extensions.");
-    row("not a code line", "8001234 0001", "1: not a code line: a code is 8 hex digits, a blank and 4 hex digits");
+    row("not a code line", "8001234 0001",
+        "1: not a code line: a code is 8 hex digits, a blank and 4 hex digits\n"
+        "   error: The game shark codes should be valid hex codes.");
     row("a blank line between codes, and one at the end", "30012345 0001\n\n30012346 0002\n",
         "1: 8-bit write of 0x01 to 0x80012345\n2: blank: left out when the cheat is written\n"
         "3: 8-bit write of 0x02 to 0x80012346");
@@ -178,7 +195,8 @@ void CodeMeaningWindowTest::followsTyping()
     QTest::keyClicks(ui.txtCodes, QStringLiteral("e0012344 00"));
     QCOMPARE(ui.meaning(),
         QStringLiteral("1: 16-bit write of 0x0001 to 0x80012344\n"
-                       "2: not a code line: a code is 8 hex digits, a blank and 4 hex digits"));
+                       "2: not a code line: a code is 8 hex digits, a blank and 4 hex digits\n"
+                       "   error: The game shark codes should be valid hex codes."));
     QTest::keyClicks(ui.txtCodes, QStringLiteral("05"));
     QCOMPARE(ui.meaning(),
         QStringLiteral(
@@ -282,6 +300,55 @@ void CodeMeaningWindowTest::fixSplitsAnOddWriteAsOneUndoStep()
     QCOMPARE(ui.txtCodes->toPlainText(), QStringLiteral("30000003 0034\n30000004 0012"));
     QCOMPARE(flatText(e), kDatabase);
     QCOMPARE(undo->index(), 0);
+}
+
+void CodeMeaningWindowTest::markedAsUpdateRefuses_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("refused");
+    const auto row
+        = [](const char* line, bool refused) { QTest::newRow(line) << QString::fromLatin1(line) << refused; };
+    // Read in plain words by the panel, refused by Update: the panel must say so.
+    row("C009564C 0100", true);
+    row("00000000 FFFF", true);
+    row("D5000000 0100", true);
+    row("1F800130 0007", true);
+    row("8001234 0001", true);
+    row("80012344 00011", true);
+    row("8001234G 0001", true);
+    row("80012344-0001", true);
+    row("80012344 0001", false);
+    row("8 0 0 1 2 3 4 4 0 0 0 1", false);
+    row("e0012344 0001", false);
+}
+
+// The panel marks exactly the lines that Update stops at, with the first line of Update's message.
+void CodeMeaningWindowTest::markedAsUpdateRefuses()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, refused);
+    Editor e(kDatabase);
+    Ui ui(e);
+    QVERIFY(ui.select("Hero Quest", "Plain"));
+    // A good line first, so that the mark must stand under the line it is about.
+    ui.txtCodes->setPlainText(QStringLiteral("80012344 0001\n") + line);
+    const QStringList shown = ui.meaning().split(QLatin1Char('\n'));
+    QStringList errors;
+    for (const QString& text : shown)
+        if (text.trimmed().startsWith(QStringLiteral("error: ")))
+            errors << text.trimmed().mid(7);
+    QCOMPARE(errors.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(shown.indexOf(QStringLiteral("   error: ") + errors[0])
+                > shown.indexOf(QRegularExpression(QStringLiteral("^2: .*"))),
+            qPrintable(ui.meaning()));
+
+    ModalWatch watch;
+    ui.btnUpdate->click();
+    QCOMPARE(watch.seen().size(), std::size_t(refused ? 1 : 0));
+    if (refused)
+        QCOMPARE(watch.seen()[0].text.split(QLatin1Char('\n')).first().trimmed(), errors[0]);
+    QCOMPARE(e.window->isModified(), !refused);
 }
 
 ZAM_UI_TEST_MAIN(CodeMeaningWindowTest)

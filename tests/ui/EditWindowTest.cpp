@@ -416,6 +416,8 @@ private slots:
     void removeAsksAndCutsRecord_data();
     void removeAsksAndCutsRecord();
     void removeCheatThatCannotBeShown();
+    void writtenCheatStaysSelected_data();
+    void writtenCheatStaysSelected();
 
     void deleteGameCutsBlock_data();
     void deleteGameCutsBlock();
@@ -678,9 +680,10 @@ void EditWindowTest::addSecondClickWritesIntoExistingGame()
     QCOMPARE(ui.lstGames.texts(),
         (QStringList { QStringLiteral("First Game"), QStringLiteral("Middle Game"), QStringLiteral("Last Game") }));
     QVERIFY(e.window->isModified());
-    // The adding state stays, so that the next click saves again.
+    // The adding state stays, so that the next click saves again; the list marks what it wrote.
     QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Save"));
     QCOMPARE(ui.txtDescription->text(), description);
+    QCOMPARE(ui.lstCheats.currentText(), description);
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), saved);
 }
@@ -1293,6 +1296,68 @@ void EditWindowTest::removeCheatThatCannotBeShown()
     QCOMPARE(ui.lstCheats.texts(), QStringList { QStringLiteral("Gamma") });
     QVERIFY(save(e));
     QCOMPARE(readFile(e.path()), kDatabase);
+}
+
+void EditWindowTest::writtenCheatStaysSelected_data()
+{
+    QTest::addColumn<QString>("write"); // "update" or "fix"
+    QTest::addColumn<QString>("next"); // "remove" or "update"
+    QTest::addColumn<QString>("cheat"); // the cheat written, then shown and selected
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Update, then Remove") << "update"
+                                         << "remove"
+                                         << "Beta" << replaced(kDatabase, kBeta, {});
+    QTest::newRow("Update, then Update") << "update"
+                                         << "update"
+                                         << "Beta"
+                                         << replaced(kDatabase, kBeta, "\"Beta\r\n.again\r\n80000002 0009\r\n");
+    QTest::newRow("Split into Bytes, then Remove") << "fix"
+                                                   << "remove"
+                                                   << "Beta" << replaced(kDatabase, kBeta, {});
+}
+
+// After Update or a code fix the cheat written stays selected and shown, so that the next
+// command acts on it: Remove removes it, Update writes it again.
+void EditWindowTest::writtenCheatStaysSelected()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, next);
+    QFETCH(QString, cheat);
+    QFETCH(QByteArray, saved);
+    Editor e(kDatabase);
+    Ui ui(e);
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Yes) });
+    QVERIFY(selectRow(ui.lstGames, QStringLiteral("First Game")));
+    QVERIFY(selectRow(ui.lstCheats, QStringLiteral("Beta")));
+    ui.txtCodes->setPlainText(
+        write == QStringLiteral("fix") ? QStringLiteral("80000003 0102") : QStringLiteral("80000002 0009"));
+    ui.txtComments->clear();
+    if (write == QStringLiteral("fix"))
+        e.get<QPushButton>("btnFixCode")->click();
+    else
+        ui.btnUpdate->click();
+    QVERIFY2(watch.seen().empty(), qPrintable(watch.seen().empty() ? QString() : watch.seen()[0].text));
+    QVERIFY(e.window->isModified());
+    QCOMPARE(ui.lstCheats.currentText(), cheat);
+    QVERIFY(ui.lstCheats.hasSelection());
+    QCOMPARE(ui.txtDescription->text(), cheat);
+    QVERIFY(ui.txtDescription->isEnabled());
+    QCOMPARE(ui.btnAdd->text(), QStringLiteral("&Add"));
+    QVERIFY(ui.btnUpdate->isEnabled());
+
+    if (next == QStringLiteral("remove")) {
+        ui.btnRemove->click();
+        QCOMPARE(watch.seen().size(), std::size_t(1));
+        QCOMPARE(ui.lstCheats.find(cheat), -1);
+    } else {
+        ui.txtComments->setText(QStringLiteral("again"));
+        ui.btnUpdate->click();
+        QVERIFY(watch.seen().empty());
+        QCOMPARE(ui.lstCheats.currentText(), cheat);
+    }
+    QVERIFY(save(e));
+    QCOMPARE(readFile(e.path()), saved);
 }
 
 // ---------------------------------------------------------------------------------------------

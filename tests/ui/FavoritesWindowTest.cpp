@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +32,11 @@ const QByteArray kFavorites = QByteArrayLiteral("#Kept Game#SLPS-00003\r\n"
 QString favoritesPath(const Editor& e)
 {
     return e.dir.filePath(QStringLiteral("favorites.inf"));
+}
+
+QString status(const Editor& e)
+{
+    return e.get<QLabel>("lblCredits")->text();
 }
 
 bool selectGame(formZAMEditor* window, const QString& title)
@@ -153,20 +159,16 @@ private slots:
     void addPutsTheGameFirst_data()
     {
         QTest::addColumn<QString>("game");
-        QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QByteArray>("before"); // null: no favourites file
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("missing file") << QStringLiteral("First Game") << kFirstBlock << QByteArray()
-                                      << kFirstBlock + kEnd;
-        QTest::newRow("empty file") << QStringLiteral("First Game") << kFirstBlock << QByteArray("")
-                                    << kFirstBlock + kEnd;
-        QTest::newRow("existing file") << QStringLiteral("First Game") << kFirstBlock << kFavorites
-                                       << kFirstBlock + kFavorites;
+        QTest::newRow("missing file") << QStringLiteral("First Game") << QByteArray() << kFirstBlock + kEnd;
+        QTest::newRow("empty file") << QStringLiteral("First Game") << QByteArray("") << kFirstBlock + kEnd;
+        QTest::newRow("existing file") << QStringLiteral("First Game") << kFavorites << kFirstBlock + kFavorites;
         // The last game's block runs up to the end line, which must not land inside the favourites.
         QTest::newRow("last game, missing file")
-            << QStringLiteral("Second Game") << kSecondBlock << QByteArray() << kSecondBlock + kEnd;
+            << QStringLiteral("Second Game") << QByteArray() << kSecondBlock + kEnd;
         QTest::newRow("last game, existing file")
-            << QStringLiteral("Second Game") << kSecondBlock << kFavorites << kSecondBlock + kFavorites;
+            << QStringLiteral("Second Game") << kFavorites << kSecondBlock + kFavorites;
     }
 
     void addPutsTheGameFirst()
@@ -186,12 +188,38 @@ private slots:
         QVERIFY(!e.window->isModified());
         QCOMPARE(flatText(e), kDatabase);
         QCOMPARE(e.list("lstGames").currentText(), game);
+        QCOMPARE(status(e), QLatin1Char('\'') + game + QStringLiteral("' was added to the favourites"));
 
-        // Adding twice gives two copies.
-        triggerAction(e.window.get(), "mnuEditFavorite");
-        QFETCH(QByteArray, block);
-        QCOMPARE(readFile(favoritesPath(e)), block + after);
+        // Adding again (Ctrl+A, as a user does) keeps one copy: a second header could never be selected.
+        e.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(e.window.get()));
+        const List games = e.list("lstGames");
+        games->setFocus();
+        QTest::keyClick(games, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(readFile(favoritesPath(e)), after);
+        QCOMPARE(status(e), QLatin1Char('\'') + game + QStringLiteral("' is first in the favourites"));
         QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // A game that the favourites hold already, anywhere and even twice, has its old blocks
+    // replaced by the one added, which goes first; the other games stay as they were.
+    void addAgainReplacesTheOldCopy()
+    {
+        Editor e(kDatabase);
+        QByteArray oldCopy = kFirstBlock;
+        oldCopy.replace("80000001 0001", "80000007 0007");
+        QVERIFY(writeFile(favoritesPath(e), oldCopy + kSecondBlock + oldCopy + kFavorites));
+        QVERIFY(selectGame(e, QStringLiteral("First Game")));
+        QVERIFY(updateFirstCheat(e, QStringLiteral("80000009 0009")));
+
+        ModalWatch watch;
+        triggerAction(e.window.get(), "mnuEditFavorite");
+        QByteArray edited = kFirstBlock;
+        edited.replace("80000001 0001", "80000009 0009");
+        QCOMPARE(readFile(favoritesPath(e)), edited + kSecondBlock + kFavorites);
+        QCOMPARE(status(e), QStringLiteral("'First Game' is first in the favourites"));
+        QVERIFY(watch.seen().empty());
+        QVERIFY(e.window->isModified());
     }
 
     void addCopiesTheUnsavedEditsOfTheGame()
@@ -235,11 +263,16 @@ private slots:
         QCOMPARE(e.window->currentPath(), path);
         QCOMPARE(e.list("lstGames").texts(), favoriteGames);
         QCOMPARE(flatText(e), swapped);
+        QCOMPARE(status(e),
+            QStringLiteral("Switched: codelist.inf now holds the list that was in favorites.inf (%1); the list that "
+                           "was open is now in favorites.inf.")
+                .arg(favoriteGames.size() == 1 ? QStringLiteral("1 game") : QStringLiteral("0 games")));
 
         triggerAction(e.window.get(), "mnuEditSwitch");
         QCOMPARE(readFile(e.path()), kDatabase);
         QCOMPARE(readFile(favoritesPath(e)), swapped);
         QCOMPARE(e.list("lstGames").texts(), mainGames);
+        QVERIFY2(status(e).contains(QStringLiteral("(2 games)")), qPrintable(status(e)));
         // Neither the temporary name nor the checks' probe stays behind.
         QCOMPARE(QDir(e.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({ QStringLiteral("codelist.inf"), QStringLiteral("favorites.inf") }));

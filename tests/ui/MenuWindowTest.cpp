@@ -597,7 +597,8 @@ private slots:
             QVERIFY2(!letters.contains(letter), qPrintable(letters.value(letter) + QStringLiteral(" / ") + caption));
             letters.insert(letter, caption);
         }
-        QCOMPARE(letters.size(), 8); // File, Edit, Help, Find, Add, Update, Remove, Split into Bytes
+        // File, Edit, Help, Find, Add, Update, Remove, Split into Bytes, Check Again
+        QCOMPARE(letters.size(), 9);
     }
 
     // A list without a current row shows no item frame, and a code box only a thin cursor, when

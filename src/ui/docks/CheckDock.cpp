@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -30,6 +33,21 @@ CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
     chkErrorsOnly->setObjectName(QStringLiteral("chkErrorsOnly"));
     chkErrorsOnly->setToolTip(QStringLiteral("Hide the warnings of the code rules"));
     layout->addWidget(chkErrorsOnly);
+    m_stale = new QWidget;
+    auto* staleRow = new QHBoxLayout(m_stale);
+    staleRow->setContentsMargins(0, 0, 0, 0);
+    lblCheckStale
+        = new QLabel(QStringLiteral("The database changed since this check: these results may be out of date."));
+    lblCheckStale->setObjectName(QStringLiteral("lblCheckStale"));
+    lblCheckStale->setWordWrap(true);
+    // Alt+A is Add's.
+    btnCheckAgain = new QPushButton(QStringLiteral("Chec&k Again"));
+    btnCheckAgain->setObjectName(QStringLiteral("btnCheckAgain"));
+    btnCheckAgain->setAutoDefault(false);
+    staleRow->addWidget(lblCheckStale, 1);
+    staleRow->addWidget(btnCheckAgain);
+    m_stale->hide();
+    layout->addWidget(m_stale);
     lstCheckResults = new ResultList("lstCheckResults", QStringLiteral("Problems found"));
     // Small icons keep each result one line of text high, as long lists want.
     const int small = lstCheckResults->style()->pixelMetric(QStyle::PM_SmallIconSize);
@@ -38,6 +56,7 @@ CheckDock::CheckDock(const zam::Document& document, QWidget* parent)
     setWidget(panel);
     connect(lstCheckResults, &ResultList::targetActivated, this, &CheckDock::targetActivated);
     connect(chkErrorsOnly, &QCheckBox::toggled, this, &CheckDock::showErrorsOnly);
+    connect(btnCheckAgain, &QPushButton::clicked, this, &CheckDock::checkDatabase);
 }
 
 namespace {
@@ -57,12 +76,15 @@ namespace {
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
     }
 
-    // A warning names its rule, so that it can be looked up.
+    // A warning names its rule, so that it can be looked up: right after the line number, where a
+    // narrow dock does not cut it off.
     QString entryText(const zam::CheckProblem& problem)
     {
         QString text = fromBytes(zam::problemText(problem));
-        if (!problem.rule.empty())
-            text += QStringLiteral(" (") + fromBytes(std::string(problem.rule)) + QStringLiteral(")");
+        if (!problem.rule.empty()) {
+            const qsizetype afterLine = text.indexOf(QStringLiteral(": ")) + 2;
+            text.insert(afterLine, QLatin1Char('[') + fromBytes(std::string(problem.rule)) + QStringLiteral("] "));
+        }
         return text;
     }
 
@@ -111,17 +133,21 @@ void CheckDock::checkDatabase()
     if (notes != 0)
         m_foundTitle += QStringLiteral(", ") + counted(notes, "note");
     setWindowTitle(m_foundTitle);
+    m_stale->hide();
     show();
     raise();
 }
 
-// Checking again after every edit would read the whole text each time: the results say instead
-// that they are older than the text, until the user checks again.
+// Checking again after every edit would read the whole text each time, and checking only the games
+// an edit touched would leave the line numbers of every later result and what spans the whole file
+// (repeated headers, an id under two titles) wrong: the results say instead that they are older
+// than the text, with a button to check again.
 void CheckDock::documentChanged()
 {
     if (m_foundTitle.isEmpty())
         return;
     setWindowTitle(std::exchange(m_foundTitle, QString()) + QStringLiteral(" before the last change"));
+    m_stale->show();
 }
 
 } // namespace zam::ui

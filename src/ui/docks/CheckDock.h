@@ -9,6 +9,8 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
+class QPushButton;
 
 namespace zam {
 class Document;
@@ -26,8 +28,8 @@ public:
 
     // Checks the text as it would be saved now and shows the dock with the problems found.
     void checkDatabase();
-    // The text changed since the check: its problems are marked as found before the change, and
-    // the next check finds them again.
+    // The text changed since the check: its problems are marked as found before the change, with a
+    // button that checks again.
     void documentChanged();
 
 signals:
@@ -38,6 +40,9 @@ private:
 
     const zam::Document& m_document;
     QCheckBox* chkErrorsOnly = nullptr;
+    QLabel* lblCheckStale = nullptr;
+    QPushButton* btnCheckAgain = nullptr;
+    QWidget* m_stale = nullptr; // the row of the two above, shown while the results are older than the text
     ResultList* lstCheckResults = nullptr;
     QString m_foundTitle; // the title of the last check's results, while they describe the text
 };

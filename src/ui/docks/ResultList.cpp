@@ -27,10 +27,13 @@ ResultList::ResultList(const char* name, const QString& accessibleName)
     setObjectName(QLatin1String(name));
     setAccessibleName(accessibleName);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const auto open = [this](QListWidgetItem* item) {
         if (item && item->data(kKeyRole).isValid())
             emit targetActivated(bytesOf(item->data(kKeyRole)), bytesOf(item->data(kDescriptionRole)));
-    });
+    };
+    // A click opens an entry as Enter does: going through the results one by one is the point.
+    connect(this, &QListWidget::itemClicked, this, open);
+    connect(this, &QListWidget::itemActivated, this, open);
 }
 
 void ResultList::setTarget(QListWidgetItem* item, const std::string& key, const std::string& description)

@@ -18,7 +18,7 @@ public:
     static void setTarget(QListWidgetItem* item, const std::string& key, const std::string& description);
 
 signals:
-    // An entry that leads somewhere was opened (Enter or a double click).
+    // An entry that leads somewhere was opened (a click, Enter or a double click).
     void targetActivated(const std::string& key, const std::string& description);
 };
 

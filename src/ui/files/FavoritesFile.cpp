@@ -2,9 +2,11 @@
 #include "files/FavoritesFile.h"
 
 #include "store/Favorites.h"
+#include "widgets/WidgetHelpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zam::ui {
 
@@ -68,6 +70,25 @@ QString favoritesSwitchFailureText(const zam::FavoritesSwitch& result)
             + shownPath(result.stranded) + QLatin1Char('.');
     }
     return {};
+}
+
+QString favoritesAddedText(const QString& title, bool movedToFront)
+{
+    // A game that was there already is not there twice: its old copy went.
+    return QLatin1Char('\'') + title
+        + (movedToFront ? QStringLiteral("' is first in the favourites")
+                        : QStringLiteral("' was added to the favourites"));
+}
+
+QString favoritesSwitchedText(const QString& openPath, const QString& favoritesPath, std::size_t games)
+{
+    // The editor cannot tell which of the two lists is the user's main one (a switch may have
+    // happened in an earlier run), so it names the files the lists came from.
+    const QString open = QFileInfo(openPath).fileName();
+    return QStringLiteral("Switched: ") + open + QStringLiteral(" now holds the list that was in ")
+        + QFileInfo(favoritesPath).fileName() + QStringLiteral(" (") + counted(games, "game")
+        + QStringLiteral("); the list that was open is now in ") + QFileInfo(favoritesPath).fileName()
+        + QLatin1Char('.');
 }
 
 } // namespace zam::ui

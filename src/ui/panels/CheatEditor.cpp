@@ -177,7 +177,7 @@ QPlainTextEdit* CheatEditor::makeCodeBox(const char* name)
     const int frame = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
     const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
     box->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("00000000 0000")) + frame + scrollBar + 2,
-        metrics.lineSpacing() * 5 + frame);
+        metrics.lineSpacing() * 6 + frame);
     return box;
 }
 
@@ -379,6 +379,18 @@ void CheatEditor::forgetGame()
 {
     clearCheatList();
     lstCheats->setToolTip(QString());
+}
+
+void CheatEditor::markCheat(const std::string& description)
+{
+    const Quiet quiet(m_quiet);
+    for (int row = 0; row < m_cheats->rowCount(); ++row) {
+        if (m_cheats->description(row) == description) {
+            setListIndex(lstCheats, row);
+            lstCheats->scrollTo(m_cheats->index(row));
+            return;
+        }
+    }
 }
 
 bool CheatEditor::selectCheat(const std::string& description, bool scroll)
@@ -716,6 +728,10 @@ void CheatEditor::btnAdd_Click()
         return;
     emit addRequested(entry);
     RefreshCheatList();
+    // The adding state stays (the next click saves again), so the list only marks the cheat just
+    // written; showing it would end that state.
+    if (m_adding)
+        markCheat(entry.description);
     showWrittenWarnings(QStringLiteral("Added"), fields.codes, entry.description);
 }
 
@@ -745,6 +761,9 @@ std::optional<zam::ComposedEntry> CheatEditor::updateShownCheat(const std::strin
     else
         emit updateRequested(key, oldDescription, entry);
     RefreshCheatList();
+    // The cheat written stays selected and shown as it was stored, so that the next command
+    // (Remove, Update again) acts on it rather than on nothing.
+    emit cheatWritten(key, entry.description);
     return entry;
 }
 
@@ -764,8 +783,6 @@ void CheatEditor::btnFixCode_Click()
     const auto entry = updateShownCheat(fixedCodes, true);
     if (!entry)
         return;
-    // The fixed cheat stays in view, so that its new lines can be read at once.
-    selectCheat(entry->description, true);
     m_status.setText(QStringLiteral("Split ") + counted(fixes.size(), "odd 16-bit write") + QStringLiteral(" of '")
         + shownText(entry->description) + QStringLiteral("' into byte writes"));
 }

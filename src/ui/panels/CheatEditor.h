@@ -53,6 +53,8 @@ public:
     // No cheat listed, and the list's tooltip says nothing: the game went.
     void forgetGame();
     // Makes the listed cheat of this description current; false when none is listed.
+    // Marks a listed cheat without showing it, so that the fields keep what they hold.
+    void markCheat(const std::string& description);
     bool selectCheat(const std::string& description, bool scroll);
     // Find Cheat asks for a piece of a description; Find Next goes on below the selected cheat.
     void findCheat();
@@ -71,6 +73,9 @@ signals:
     void updateRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
     // The fix of the code meaning panel, written as Update writes: its own undo step.
     void fixRequested(const std::string& key, const std::string& oldDescription, const zam::ComposedEntry& entry);
+    // After Add, Update or the fix wrote the cheat of `description` into game `key`: the window
+    // selects that game and cheat, which shows the cheat as it was written.
+    void cheatWritten(const std::string& key, const std::string& description);
     // Remove, answered with Yes; `status` starts the status text while it runs.
     void removeRequested(const std::string& key, const std::string& description, const QString& status);
 

@@ -6,6 +6,7 @@
 #include "codes/CodeWarnings.h"
 #include "codes/CodeWords.h"
 #include "store/Format.h"
+#include "validate/ValidateEntry.h"
 #include "widgets/Controls.h"
 #include "widgets/Text1252.h"
 
@@ -43,6 +44,20 @@ namespace {
         return {};
     }
 
+    // The lines of the code box as the entry checks cut them: at each CR LF.
+    std::vector<std::string_view> codeBoxLines(std::string_view codes)
+    {
+        std::vector<std::string_view> lines;
+        std::size_t start = 0;
+        for (std::size_t end = codes.find(zam::format::kCrLf); end != std::string_view::npos;
+             end = codes.find(zam::format::kCrLf, start)) {
+            lines.push_back(codes.substr(start, end - start));
+            start = end + zam::format::kCrLf.size();
+        }
+        lines.push_back(codes.substr(start));
+        return lines;
+    }
+
 } // namespace
 
 CodeMeaningPanel::CodeMeaningPanel(QWidget* parent)
@@ -58,7 +73,7 @@ CodeMeaningPanel::CodeMeaningPanel(QWidget* parent)
     // A few lines; the window gives it more room when it has room to give.
     const QFontMetrics metrics(txtCodeMeaning->font());
     const int frame = 2 * txtCodeMeaning->frameWidth() + 2 * qCeil(txtCodeMeaning->document()->documentMargin());
-    txtCodeMeaning->setMinimumHeight(metrics.lineSpacing() * 3 + frame);
+    txtCodeMeaning->setMinimumHeight(metrics.lineSpacing() * 6 + frame);
     lblCodeMeaning = makeFieldLabel(
         "lblCodeMeaning", QStringLiteral("What the Codes Do"), txtCodeMeaning, QStringLiteral("What the codes do"));
     btnFixCode = new QPushButton(QStringLiteral("Split into &Bytes"));
@@ -106,8 +121,16 @@ void CodeMeaningPanel::showCodes(zam::RecordKind kind, const std::string& codes,
     // Numbers of one width, so that the words of every line start in one column.
     const int width = int(QString::number(readings.size()).size());
     const QString indent(width + 2, QLatin1Char(' '));
+    const std::vector<std::string_view> boxLines = codeBoxLines(codes);
     for (const zam::CodeLineWords& reading : readings) {
         lines << QStringLiteral("%1: %2").arg(reading.line + 1, width).arg(fromBytes(reading.words));
+        // Update runs the same check, so a line marked here is one it stops at. The first line of
+        // its message says what is wrong; the rest (the list of valid opcodes) is for the box.
+        zam::CheatLines counted;
+        if (reading.line < boxLines.size())
+            if (const zam::RuleVerdict refused = zam::checkCodeLine(boxLines[reading.line], counted))
+                lines << indent + QStringLiteral("error: ")
+                        + fromBytes(std::string_view(refused->message).substr(0, refused->message.find('\r')));
         for (std::string_view rule : reading.rules)
             lines << indent + markerOf(rule) + QLatin1Char(' ') + fromBytes(rule) + QStringLiteral(" - ")
                     + ruleWords(rule);

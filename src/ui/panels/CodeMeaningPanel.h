@@ -1,5 +1,6 @@
-// The reading of the code box under it: what each code line does in plain words, the warnings
-// beside the line they are about, and the button that splits odd 16-bit writes into byte writes.
+// The reading of the code box under it: what each code line does in plain words, the errors of
+// the entry checks and the warnings beside the line they are about, and the button that splits odd
+// 16-bit writes into byte writes.
 #pragma once
 
 #include "edit/CheatRecord.h"

@@ -13,6 +13,7 @@
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
 #include "session/EditCommands.h"
+#include "store/DatabaseText.h"
 #include "store/Favorites.h"
 #include "store/Format.h"
 #include "widgets/Text1252.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <iterator>
 #include <utility>
@@ -174,6 +176,13 @@ void formZAMEditor::buildWindow()
             UpdateCheat(key, oldDescription, entry);
         });
     connect(m_cheatEditor.get(), &zam::ui::CheatEditor::removeRequested, this, &formZAMEditor::RemoveCheatText);
+    connect(m_cheatEditor.get(), &zam::ui::CheatEditor::cheatWritten, this,
+        [this](const std::string& key, const std::string& description) {
+            selectEdited(key, description);
+            if (m_browser->currentRow() >= 0)
+                m_browser->scrollToRow(m_browser->currentRow());
+            m_cheatEditor->selectCheat(description, true);
+        });
 
     // The keyboard walks the window as the eye reads it: the games, the cheats and their buttons,
     // then the fields of the cheat from top to bottom.
@@ -201,9 +210,10 @@ void formZAMEditor::buildDocks()
         addDockWidget(Qt::BottomDockWidgetArea, dock);
         dock->hide();
     }
-    // Side by side, the panel opened second would get a sliver of the window's width; one above
-    // the other, each has all of it.
-    splitDockWidget(m_checkDock, m_searchDock, Qt::Vertical);
+    // Tabs of one area: side by side, the panel opened second would get a sliver of the window's
+    // width, and one above the other would squeeze the code box and its reading to a few lines.
+    // Their tab bar takes no focus (see eventFilter).
+    tabifyDockWidget(m_checkDock, m_searchDock);
     connect(m_checkDock, &zam::ui::CheckDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     connect(m_searchDock, &zam::ui::SearchAllDock::targetActivated, this, &formZAMEditor::selectGameAndCheat);
     // What the docks found was found in the text as it was.
@@ -434,6 +444,14 @@ void formZAMEditor::Form_KeyDown(int KeyCode, int Shift)
 // here, so that their menu shortcuts (shown in the menu) never run the same command a second time.
 bool formZAMEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window keeps the tab bar of the docks' tabs even while both docks are closed, off the
+    // window but visible to Tab: it would be a stop the eye cannot see. The Edit menu's commands
+    // bring either dock to the front.
+    if (event->type() == QEvent::ChildPolished && watched == this) {
+        if (auto* tabs = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child()))
+            tabs->setFocusPolicy(Qt::NoFocus);
+        return false;
+    }
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
@@ -462,8 +480,12 @@ void formZAMEditor::mnuEditFavorite_Click()
     // selection it is empty and nothing is written.
     const std::filesystem::path favorites = zam::ui::filePath(favoritesPath());
     std::error_code error;
-    if (zam::addToFavorites(favorites, doc().workingCopy(), error) == zam::FavoritesAdd::Failed)
+    const zam::FavoritesAdd added = zam::addToFavorites(favorites, doc().workingCopy(), error);
+    if (added == zam::FavoritesAdd::Failed)
         m_messages->showCritical(zam::ui::favoritesAddFailureText(favorites, error));
+    else if (added != zam::FavoritesAdd::NothingToAdd)
+        showStatus(zam::ui::favoritesAddedText(
+            zam::ui::shownText(zam::splitGameKey(doc().currentKey()).title), added == zam::FavoritesAdd::MovedToFront));
 }
 
 void formZAMEditor::mnuEditSwitch_Click()
@@ -491,7 +513,8 @@ void formZAMEditor::mnuEditSwitch_Click()
     // The exchange is the editor's own doing: the file now at the current path is not an outside
     // change, even before the reload below reads it.
     m_session->fileStamp() = zam::FileStamp::take(path);
-    LoadDatabase(path);
+    if (LoadDatabase(path))
+        showStatus(zam::ui::favoritesSwitchedText(path, favoritesPath(), doc().gameCount()));
 }
 
 // ---------------------------------------------------------------------------------------------
