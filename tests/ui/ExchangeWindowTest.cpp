@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -163,6 +164,7 @@ private slots:
     void mergesADatabaseAndAList();
     void sameNamedCheatKeepsMineUnlessAsked();
     void mergeOfAFileWithoutCheatsSaysWhatItIs();
+    void cancelledMergeWritesNothing();
 };
 
 void ExchangeWindowTest::menuItemsComeAboveExit()
@@ -678,6 +680,30 @@ void ExchangeWindowTest::mergeOfAFileWithoutCheatsSaysWhatItIs()
     QCOMPARE(watch.seen()[1].text,
         QStringLiteral("Nothing was merged: no cheat was found in notes.inf, which is a text in none of the cheat "
                        "file formats."));
+    QCOMPARE(flatText(e), kDatabase);
+    QVERIFY(!e.window->isModified());
+}
+
+// A merge of many games shows its progress while it reads them; Cancel there stops it before any
+// preview, and the database stays as it was.
+void ExchangeWindowTest::cancelledMergeWritesNothing()
+{
+    Editor e(kDatabase);
+    QByteArray big;
+    for (int i = 0; i < 150000; ++i)
+        big += "#Many " + QByteArray::number(i) + "#SLUS-" + QByteArray::number(10000 + i % 80000)
+            + "\r\n\"Go\r\n80000001 0001\r\n\"Stop\r\n80000002 0002\r\n";
+    const QString inf = e.dir.filePath(QStringLiteral("many.inf"));
+    QVERIFY(writeFile(inf, big + ".end\r\n"));
+    ModalWatch watch({ ModalWatch::file(inf), [](QWidget* modal) {
+                          auto* progress = qobject_cast<QProgressDialog*>(modal);
+                          QVERIFY(progress);
+                          QCOMPARE(progress->objectName(), QStringLiteral("dlgProgress"));
+                          progress->cancel();
+                      } });
+    triggerAction(e.window.get(), "mnuFileMerge");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].className, QStringLiteral("QProgressDialog"));
     QCOMPARE(flatText(e), kDatabase);
     QVERIFY(!e.window->isModified());
 }
