@@ -165,6 +165,7 @@ private slots:
     void sameNamedCheatKeepsMineUnlessAsked();
     void mergeOfAFileWithoutCheatsSaysWhatItIs();
     void cancelledMergeWritesNothing();
+    void cheatsWithoutANameSayWhy();
 };
 
 void ExchangeWindowTest::menuItemsComeAboveExit()
@@ -706,6 +707,33 @@ void ExchangeWindowTest::cancelledMergeWritesNothing()
     QCOMPARE(watch.seen()[1].className, QStringLiteral("QProgressDialog"));
     QCOMPARE(flatText(e), kDatabase);
     QVERIFY(!e.window->isModified());
+}
+
+// A cheat without a name, or a DuckStation group without a cheat name, is no empty row: the
+// preview names it and says why it is skipped.
+void ExchangeWindowTest::cheatsWithoutANameSayWhy()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file,
+        QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n#\n80000009 0009\n"
+                          "#Weapons\\\n80000008 0008\n#Weapons\\Bow\n80000007 0007\n")));
+    ModalWatch watch(
+        { ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+             const QAbstractItemModel* rows = tree->model();
+             const QModelIndex quest = rows->index(0, 0);
+             QCOMPARE(rowTexts(rows->index(0, 0, quest)),
+                 (QStringList { QStringLiteral("(no name)"), QStringLiteral("Skipped: no name (line 3)") }));
+             QCOMPARE(rowTexts(rows->index(1, 0, quest)),
+                 (QStringList {
+                     QStringLiteral("Weapons\\"), QStringLiteral("Skipped: no name (a group with no cheat name)") }));
+             const QString summary = child<QLabel>(tree->window(), "lblSummary")->text();
+             QVERIFY2(summary.contains(QStringLiteral("Skipped: 2 no name.")), qPrintable(summary));
+         }),
+            ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("1 cheat imported: 1 new, 0 replaced; 0 new games."));
 }
 
 ZAM_UI_TEST_MAIN(ExchangeWindowTest)
