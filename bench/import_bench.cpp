@@ -1,10 +1,12 @@
 // Speed of the HTML import's page scan over saved code pages of 10 KB, 1 MB and 20 MB, and over a
 // 20 MB page that is one single line; and pages made to defeat the scan, whose 1 MB run reports how
 // many times longer it took than the 10 KB one (x10KB: linear is 100). Last, an import of many
-// cheats into one game beside a raw read of its file.
+// cheats into one game, and a merge of a database of many new games, each beside a raw read of its
+// file.
 #include "BigDatabase.h"
 #include "edit/Document.h"
 #include "import/CheatExchange.h"
+#include "import/DocumentImport.h"
 #include "import/PageScan.h"
 
 #include <benchmark/benchmark.h>
@@ -231,5 +233,72 @@ void BM_ImportIntoOneGameVsRawRead(benchmark::State& state)
     state.counters["ratio"] = importMs / rawMs;
 }
 BENCHMARK(BM_ImportIntoOneGameVsRawRead)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Merging a database of many games that the open one lacks, all of whose ids are new: read, plan
+// (each new game asks for the game of its id), pick everything and write in one undo step, against
+// a raw read of the same file. Linear work keeps the ratio flat from 25,000 to 100,000 games.
+namespace {
+
+std::string newGamesDatabase(std::size_t games)
+{
+    std::string text;
+    char line[64];
+    for (std::size_t i = 0; i < games; ++i) {
+        std::snprintf(line, sizeof line, "#New Game %zu#SLUS-%05zu\r\n", i, i % 100000);
+        text += line;
+        std::snprintf(line, sizeof line, "\"Infinite Health\r\n8%07zX 0063\r\n", i & 0xFFFFFF);
+        text += line;
+        text += "\"Max Money\r\n.Works in town\r\n80020000 FFFF\r\n";
+    }
+    return text + ".end\r\n";
+}
+
+void BM_MergeNewGamesVsRawRead(benchmark::State& state)
+{
+    const std::size_t games = std::size_t(state.range(0));
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("zam-merge-bench-" + std::to_string(games) + ".inf")).string();
+    {
+        const std::string text = newGamesDatabase(games);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    const std::string database = "#Old Game#SLES-00001\r\n\"Go\r\n80000000 0001\r\n.end\r\n";
+    const auto ms = [](std::clock_t from, std::clock_t to) { return 1000.0 * double(to - from) / CLOCKS_PER_SEC; };
+    double rawMs = 0, mergeMs = 0;
+    std::size_t added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zam::Document doc;
+        doc.load(database);
+        state.ResumeTiming();
+        const std::clock_t t0 = std::clock();
+        benchmark::DoNotOptimize(countLines(zam::bench::readFile(path)));
+        const std::clock_t t1 = std::clock();
+        const zam::ImportPlan plan = zam::planDatabaseMerge(zam::bench::readFile(path), zam::documentLookup(doc));
+        std::vector<zam::PlanPick> picks;
+        for (std::size_t g = 0; g < plan.games.size(); ++g)
+            for (std::size_t c = 0; c < plan.games[g].cheats.size(); ++c)
+                picks.push_back({ g, c });
+        const zam::ImportWrites writes = zam::importWrites(plan, picks);
+        doc.beginEdit(writes.games.front().key);
+        zam::writeImport(doc, writes);
+        benchmark::DoNotOptimize(doc.finishEdit());
+        const std::clock_t t2 = std::clock();
+        added = writes.newGames;
+        rawMs += ms(t0, t1);
+        mergeMs += ms(t1, t2);
+    }
+    std::filesystem::remove(path);
+    const double n = double(state.iterations());
+    state.counters["new_games"] = double(added);
+    state.counters["raw_ms"] = rawMs / n;
+    state.counters["merge_ms"] = mergeMs / n;
+    state.counters["ratio"] = mergeMs / rawMs;
+}
+BENCHMARK(BM_MergeNewGamesVsRawRead)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -166,6 +166,24 @@ Removal removeCheatText(std::string& workingCopy, std::string_view key, std::str
     return removal;
 }
 
+namespace {
+
+    // Where a new record goes: in front of the game's first record, after the comment and code
+    // lines that may stand between the header and it, which belong to no cheat and must stay so.
+    // A last line without CR LF gets one, so that the record starts a line of its own.
+    std::size_t newRecordPosition(std::string& workingCopy, std::size_t header)
+    {
+        LineScanner lines(workingCopy, lineAfter(workingCopy, header));
+        while (lines.next())
+            if (endsCheatRecord(lines.line()))
+                return lines.begin();
+        if (!workingCopy.ends_with('\n'))
+            workingCopy.append(format::kCrLf);
+        return workingCopy.size();
+    }
+
+} // namespace
+
 Placement placeRecord(
     std::string& workingCopy, std::string_view key, std::size_t removalPosition, std::string_view record)
 {
@@ -181,10 +199,8 @@ Placement placeRecord(
         workingCopy.insert(std::min(removalPosition, workingCopy.size()), record);
         return Placement::InPlace;
     }
-    // A header that is the last line gets its CR LF, so that the record starts a line of its own.
-    if (lineEnd(workingCopy, header) == workingCopy.size())
-        workingCopy.append(format::kCrLf);
-    workingCopy.insert(lineAfter(workingCopy, header), record);
+    const std::size_t at = newRecordPosition(workingCopy, header);
+    workingCopy.insert(at, record);
     return Placement::First;
 }
 
@@ -280,16 +296,15 @@ Placement placeRecords(std::string& workingCopy, std::string_view key, const std
     for (std::size_t i = 0; i < records.size() && !anyFirst; ++i)
         anyFirst = goesFirst(i);
 
+    // Computed before the spans' offsets are used: it may end the last line.
+    const std::size_t front = anyFirst ? newRecordPosition(workingCopy, header) : lineAfter(workingCopy, header);
     std::string out;
     out.reserve(workingCopy.size());
-    const std::size_t under = lineAfter(workingCopy, header);
-    out.append(workingCopy, 0, under);
-    if (anyFirst && lineEnd(workingCopy, header) == workingCopy.size())
-        out.append(format::kCrLf);
+    out.append(workingCopy, 0, front);
     for (std::size_t i = 0; i < records.size(); ++i)
         if (goesFirst(i))
             out.append(records[i].record);
-    std::size_t at = under;
+    std::size_t at = front;
     for (std::size_t s = 0; s < spans.size(); ++s) {
         if (replacedBy[s] == npos)
             continue;

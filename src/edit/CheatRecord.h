@@ -98,8 +98,9 @@ Removal removeCheatText(std::string& workingCopy, std::string_view key, std::str
 
 enum class Placement { InPlace, First, NewGame };
 
-// Puts a composed record into the working copy: where the old record was cut out, else directly
-// under the game's header line; without the game, the working copy becomes a new block
+// Puts a composed record into the working copy: where the old record was cut out, else in front of
+// the game's first record (after the comment and code lines of no cheat that may stand between the
+// header and it, which must not become the new record's); without the game, the working copy becomes a new block
 // "#" + key + CR LF + record.
 Placement placeRecord(
     std::string& workingCopy, std::string_view key, std::size_t removalPosition, std::string_view record);
@@ -128,7 +129,7 @@ struct NamedRecord {
 
 // What writing the records one by one from the last to the first would do, in one pass: each
 // takes the place of the record that removeCheatText would cut for its description, the others
-// go directly under the header in their order, and a missing game becomes a new block. The
+// go in front of the first record in their order, and a missing game becomes a new block. The
 // descriptions are expected to differ; of two alike only the first replaces a record.
 Placement placeRecords(std::string& workingCopy, std::string_view key, const std::vector<NamedRecord>& records);
 

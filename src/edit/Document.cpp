@@ -885,6 +885,15 @@ Placement Document::writeCheats(std::string_view key, const std::vector<NamedRec
     return placement;
 }
 
+void Document::insertGames(std::string_view blocks)
+{
+    if (blocks.empty())
+        return;
+    d->store();
+    d->insertNewGame(blocks);
+    d->modified = true;
+}
+
 bool Document::deleteGame(std::string_view key)
 {
     d->store();

@@ -148,12 +148,17 @@ public:
 
     // Writes a composed record for game `key` in place of the record named oldDescription: the
     // game is selected first when it is not the current one (a missing game is added), the old
-    // record is cut out and the new one put where it stood, else first under the header.
+    // record is cut out and the new one put where it stood, else in front of the game's first cheat.
     Placement writeCheat(std::string_view key, std::string_view oldDescription, std::string_view record);
 
     // Writes many records of game `key` at once, as writeCheat would one by one from the last to
     // the first with each record's own description as the old one, in time linear in the block.
     Placement writeCheats(std::string_view key, const std::vector<NamedRecord>& records);
+
+    // Puts whole game blocks (each a header line and its records, every line ending with CR LF)
+    // where a new game goes, in one change however many they are: adding games one by one would
+    // move every later game once per game.
+    void insertGames(std::string_view blocks);
 
     // Stores the working copy back, then cuts the block of the game with this key out of the text
     // and drops the working copy. False when the game is not in the text.

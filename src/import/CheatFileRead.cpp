@@ -169,12 +169,13 @@ std::vector<SourceGame> readDuckStation(std::string_view text)
             if (named && (rest.empty() || rest.front() == ':')) {
                 cheat->name = nameBefore;
                 cheat->comment = trim(rest.substr(std::min<std::size_t>(1, rest.size())));
-                return;
+            } else {
+                const std::size_t colon = commentColon(line);
+                cheat->name = trim(line.substr(0, colon));
+                if (colon != std::string_view::npos)
+                    cheat->comment = trim(line.substr(colon + 1));
             }
-            const std::size_t colon = commentColon(line);
-            cheat->name = trim(line.substr(0, colon));
-            if (colon != std::string_view::npos)
-                cheat->comment = trim(line.substr(colon + 1));
+            cheat->groupOnly = cheat->name.ends_with('\\');
             return;
         }
         if (cheat)

@@ -16,6 +16,9 @@ struct SourceCheat {
     std::size_t line = 0; // 1-based line of the cheat's name
     std::vector<std::string> extensions; // "$" value and "?" range lines for the wild cards
     std::string notCarried; // why the cheat has no form in the database, when it has none
+    // A DuckStation name is what follows its last "\": one that ends in "\" names a group and no
+    // cheat, which DuckStation lists without a name.
+    bool groupOnly = false;
 
     bool operator==(const SourceCheat&) const = default;
 };

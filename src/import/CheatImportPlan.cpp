@@ -147,7 +147,8 @@ namespace {
         // A game block of another database, whose records are carried as they stand.
         void addDatabaseGame(std::string_view block, const std::vector<RecordSpan>& spans)
         {
-            const GameHeader header = splitHeaderLine(block.substr(0, lineEnd(block, 0)));
+            const std::string_view headerLine = block.substr(0, lineEnd(block, 0));
+            const GameHeader header = splitHeaderLine(headerLine);
             const std::string title(trimBlanks(header.title));
             const std::string id(header.id);
             const std::vector<DecodedCheat> decoded = decodeRecords(block, spans);
@@ -165,6 +166,10 @@ namespace {
                 fields.extensions = cheat.extensions;
                 fields.kind = cheat.kind;
                 fields.codesEnabled = cheat.kind != RecordKind::ExtensionList;
+                if (trimBlanks(cheat.description).empty()) {
+                    prepared.emplace_back(Refusal { SkipReason::NoName, {} });
+                    continue;
+                }
                 const EntryValidation checked = validateEntry(fields);
                 if (!checked.valid) {
                     prepared.emplace_back(refusalOf(checked));
@@ -177,8 +182,14 @@ namespace {
                     incoming.record += format::kCrLf;
                 prepared.emplace_back(std::move(incoming));
             }
-            addGame(windows1252ToUtf8(title), windows1252ToUtf8(id), title, id, names, prepared);
+            // The key as the file holds it: a database merged into itself finds every game again,
+            // a title that starts with a blank included.
+            addGame(windows1252ToUtf8(title), windows1252ToUtf8(id), title, id, names, prepared,
+                std::string(headerLine.substr(1)));
         }
+
+        // Whether the progress said to stop: the rest is not planned.
+        bool stopped() const { return plan_.stopped; }
 
         // The counts, from the cheats as they would be written without a choice made.
         void finish()
@@ -192,8 +203,8 @@ namespace {
                     else
                         ++plan_.unchanged;
                 }
-            if (progress_)
-                progress_(total_, total_);
+            if (progress_ && !plan_.stopped)
+                plan_.stopped = !progress_(total_, total_);
         }
 
     private:
@@ -209,6 +220,10 @@ namespace {
         // Everything of a cheat that does not depend on the game it goes to.
         Prepared prepareExchange(const SourceCheat& source, const std::string& title, const std::string& id)
         {
+            if (trim(source.name).empty())
+                return Refusal { SkipReason::NoName, source.line ? "line " + std::to_string(source.line) : "" };
+            if (source.groupOnly)
+                return Refusal { SkipReason::NoName, "a group with no cheat name" };
             if (!source.notCarried.empty())
                 return Refusal { SkipReason::NotCarried, source.notCarried };
             EntryFields fields;
@@ -254,7 +269,8 @@ namespace {
         }
 
         void addGame(const std::string& title, const std::string& id, const std::optional<std::string>& title1252,
-            const std::string& id1252, const std::vector<std::string>& names, const std::vector<Prepared>& prepared)
+            const std::string& id1252, const std::vector<std::string>& names, const std::vector<Prepared>& prepared,
+            const std::string& exactKey = {})
         {
             PlannedGame& game = plan_.games.emplace_back();
             game.title = title;
@@ -267,7 +283,7 @@ namespace {
             }
             const std::size_t settledBefore = done_;
             const std::string id1252Normal = normalizeGameId(id1252);
-            const std::string key = makeGameKey(*title1252, id1252Normal);
+            const std::string key = exactKey.empty() ? makeGameKey(*title1252, id1252Normal) : exactKey;
             GameState& state = stateOf(key);
             game.known = state.inDatabase;
             for (const std::size_t i : shown) {
@@ -314,8 +330,8 @@ namespace {
             constexpr std::size_t kTellEvery = 2048;
             const std::size_t before = done_;
             done_ += cheats;
-            if (progress_ && done_ / kTellEvery != before / kTellEvery)
-                progress_(done_, total_);
+            if (progress_ && !plan_.stopped && done_ / kTellEvery != before / kTellEvery)
+                plan_.stopped = !progress_(done_, total_);
         }
 
         static PlannedCheat refused(const std::string& name, const Refusal& refusal)
@@ -392,14 +408,16 @@ namespace {
                 planned.fate = CheatFate::New;
             } else if (merge_) {
                 planned.fate = CheatFate::DifferentCodes;
-                planned.bothDescription = freeName(cheat.description, state, true);
-                state.taken.insert(planned.bothDescription);
-                planned.bothRecord = renamed(cheat, planned.bothDescription);
             } else {
                 const DecodedCheat& known = mine->second;
                 const bool same = known.kind == cheat.kind && known.comment == cheat.comment
                     && signature == codeSignature(known.kind, known.codes, known.extensions);
                 planned.fate = same ? CheatFate::Unchanged : CheatFate::Replaces;
+            }
+            if (planned.offersChoice() && planned.bothDescription.empty()) {
+                planned.bothDescription = freeName(cheat.description, state, true);
+                state.taken.insert(planned.bothDescription);
+                planned.bothRecord = renamed(cheat, planned.bothDescription);
             }
             return planned;
         }
@@ -427,6 +445,8 @@ namespace {
         ImportPlan plan;
         Planner planner(plan, database, merge, progress, cheatCount(games));
         for (const SourceGame& game : games) {
+            if (planner.stopped())
+                break;
             if (game.serials.empty())
                 planner.addExchangeGame(game.title, std::string(), game.cheats);
             for (const std::string& serial : game.serials)
@@ -464,7 +484,9 @@ std::string_view skipReasonText(SkipReason reason)
     case SkipReason::EntryCheck:
         return "refused by the entry checks";
     case SkipReason::NotCarried:
-        return "not held by the database";
+        return "cannot be written in the database's format";
+    case SkipReason::NoName:
+        return "no name";
     }
     return {};
 }
@@ -519,8 +541,11 @@ ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& datab
     }
     ImportPlan plan;
     Planner planner(plan, database, true, progress, total);
-    for (const auto& [block, spans] : blocks)
+    for (const auto& [block, spans] : blocks) {
+        if (planner.stopped())
+            break;
         planner.addDatabaseGame(block, spans);
+    }
     planner.finish();
     return plan;
 }
@@ -588,6 +613,19 @@ std::optional<std::string> repairDoubleEncoding(std::string_view utf8)
     return bytes;
 }
 
+std::string ImportWrites::newGameBlocks() const
+{
+    std::string blocks;
+    for (const GameWrites& game : games) {
+        if (!game.newGame)
+            continue;
+        blocks.append(1, format::kHeader).append(game.key).append(format::kCrLf);
+        for (const std::string& record : game.records)
+            blocks.append(record);
+    }
+    return blocks;
+}
+
 std::vector<NamedRecord> GameWrites::named() const
 {
     std::vector<NamedRecord> out;
@@ -606,9 +644,9 @@ ImportWrites importWrites(const ImportPlan& plan, const std::vector<PlanPick>& p
         const PlannedGame& game = plan.games.at(pick.game);
         const bool intoSameId = pick.intoSameId && !game.intoSameId.empty();
         const PlannedCheat& cheat = (intoSameId ? game.intoSameId : game.cheats).at(pick.cheat);
-        if (!cheat.writable() || (cheat.fate == CheatFate::DifferentCodes && pick.choice == MergeChoice::KeepMine))
+        if (!cheat.writable() || (cheat.offersChoice() && pick.choice == MergeChoice::KeepMine))
             continue;
-        const bool both = cheat.fate == CheatFate::DifferentCodes && pick.choice == MergeChoice::KeepBoth;
+        const bool both = cheat.offersChoice() && pick.choice == MergeChoice::KeepBoth;
         const auto [at, added] = byKey.try_emplace(cheat.entry.key, writes.games.size());
         if (added) {
             GameWrites& target = writes.games.emplace_back();

@@ -18,7 +18,7 @@ namespace zam {
 
 enum class CheatFate {
     New,
-    Replaces, // the database's cheat of the same description, whose codes or comment differ
+    Replaces, // an import: the database's cheat of the same description has other codes or comment
     Unchanged, // the database holds it already: same description, code lines and comment
     Skipped, // cannot be written; see the reason
     SameCheat, // a merge: the database (or the file before it) holds the same code lines under a name
@@ -34,13 +34,15 @@ enum class SkipReason {
     NotWindows1252, // a character that Windows-1252 has no byte for
     EntryCheck, // any other rule of the entry checks
     NotCarried, // what the file says has no form in the database (another kind of code, say)
+    NoName, // the cheat has no name, or a DuckStation name ends in "\" (a group without a cheat)
 };
-inline constexpr std::size_t kSkipReasonCount = 7;
+inline constexpr std::size_t kSkipReasonCount = 8;
 
 // A few words for the reason, for the preview ("8+8 digit code").
 std::string_view skipReasonText(SkipReason reason);
 
-// What a merge does with a cheat whose name the database holds under other code lines.
+// What an import or a merge does with a cheat whose name the database holds under other code
+// lines (or, for an import, another comment).
 enum class MergeChoice { KeepMine, TakeTheirs, KeepBoth };
 
 struct PlannedCheat {
@@ -49,7 +51,7 @@ struct PlannedCheat {
     SkipReason reason = SkipReason::None;
     std::string detail; // UTF-8: the refusal, the line at fault, or the cheat of the same codes
     ComposedEntry entry; // what is written (Windows-1252 bytes); empty when nothing can be
-    std::string bothDescription; // DifferentCodes: the free name "Name (2)" that keeps both
+    std::string bothDescription; // Replaces, DifferentCodes: the free name "Name (2)" that keeps both
     std::string bothRecord; // and the record under it
 
     // Whether picking the cheat writes something.
@@ -57,6 +59,9 @@ struct PlannedCheat {
     {
         return fate == CheatFate::New || fate == CheatFate::Replaces || fate == CheatFate::DifferentCodes;
     }
+    // Whether the database holds a cheat of its name that the user chooses to keep, replace, or
+    // keep beside this one.
+    bool offersChoice() const { return fate == CheatFate::Replaces || fate == CheatFate::DifferentCodes; }
 };
 
 struct PlannedGame {
@@ -78,6 +83,7 @@ struct ImportPlan {
     std::size_t unchanged = 0; // Unchanged and SameCheat
     std::size_t duplicates = 0; // cheats the file repeats, shown once
     std::size_t repaired = 0; // texts read back from double-encoded UTF-8
+    bool stopped = false; // the progress said to stop: the plan is incomplete and not to be used
 
     std::size_t skippedFor(SkipReason reason) const { return skipped[std::size_t(reason)]; }
 };
@@ -90,8 +96,8 @@ struct DatabaseLookup {
     std::function<std::string(const std::string& id)> keyWithId;
 };
 
-// Told after each cheat is planned, with the count done and the count in all.
-using PlanProgress = std::function<void(std::size_t done, std::size_t total)>;
+// Told every few thousand cheats, with the count done and the count in all; false stops the plan.
+using PlanProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // One game per serial, each with all the cheats of its group. Every record is composed from the
 // converted texts (a "/" in a description becomes "\") and passes the entry checks; a description
@@ -126,7 +132,7 @@ std::optional<std::string> repairDoubleEncoding(std::string_view utf8);
 struct PlanPick {
     std::size_t game = 0, cheat = 0;
     bool intoSameId = false; // the game's cheats go to the game that has its id
-    MergeChoice choice = MergeChoice::TakeTheirs; // for a DifferentCodes cheat
+    MergeChoice choice = MergeChoice::TakeTheirs; // for a cheat that offers a choice
 };
 
 // The records to write, per game in the order the picks name them first, and what they add up to.
@@ -142,6 +148,9 @@ struct ImportWrites {
     std::size_t newGames = 0, newCheats = 0, replacedCheats = 0;
 
     std::size_t cheats() const { return newCheats + replacedCheats; }
+    // The blocks of the new games one after the other, in the order of `games`: one insertion
+    // before the first game puts them all where writing each on its own, last first, would.
+    std::string newGameBlocks() const;
 };
 ImportWrites importWrites(const ImportPlan& plan, const std::vector<PlanPick>& picks);
 

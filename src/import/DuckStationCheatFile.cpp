@@ -189,8 +189,9 @@ SourceGame readDuckStationGameFile(std::string_view text, std::string_view fileN
         if (line.empty())
             return;
         if (line.front() == '#' || line.front() == ';') {
+            // "## Title" is a comment as much as "# Title": the marks and the blanks after them go.
             if (sections.empty() && !comment)
-                comment = std::string(trim(line.substr(1)));
+                comment = std::string(trim(line.substr(std::min(line.find_first_not_of("#;"), line.size()))));
             return;
         }
         if (isSection(line)) {
@@ -199,6 +200,7 @@ SourceGame readDuckStationGameFile(std::string_view text, std::string_view fileN
                 name.remove_prefix(1);
             Section& section = sections.emplace_back();
             section.cheat.name = trim(name);
+            section.cheat.groupOnly = section.cheat.name.ends_with('\\');
             section.cheat.line = number;
             return;
         }
@@ -234,6 +236,35 @@ SourceGame readDuckStationGameFile(std::string_view text, std::string_view fileN
         game.cheats.push_back(std::move(section.cheat));
     }
     return game;
+}
+
+std::string_view cheatFileKind(std::string_view bytes)
+{
+    if (trim(bytes).empty())
+        return "an empty file";
+    // Text has no NUL, and hardly a control character but tab, CR, LF and the odd form feed.
+    const auto controls = std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f';
+    });
+    if (bytes.find('\0') != std::string_view::npos || std::size_t(controls) * 100 > bytes.size())
+        return "no text file";
+    if (isDuckStationGameFile(bytes))
+        return "a DuckStation game file";
+    bool header = false, libretro = false, list = false;
+    forEachLine(bytes, [&](std::string_view line, std::size_t) {
+        line = trim(line);
+        header = header || (line.size() > 1 && line.front() == '#' && line.find('#', 1) != std::string_view::npos);
+        libretro = libretro || startsWith(line, "cheats") || startsWith(line, "cheat0_");
+        list = list || (!line.empty() && line.front() == '#') || startsWith(line, "; [");
+    });
+    if (header)
+        return "a cheat database";
+    if (libretro)
+        return "a libretro cheat file";
+    if (list)
+        return "a DuckStation cheat list";
+    return "a text in none of the cheat file formats";
 }
 
 } // namespace zam

@@ -27,4 +27,8 @@ std::string discIdFromFileName(std::string_view fileName);
 // range over several code lines with wild cards, cannot be carried and says why.
 SourceGame readDuckStationGameFile(std::string_view text, std::string_view fileName);
 
+// What a file is, in a few words for a message about one that gave no cheat: "an empty file",
+// "no text file", "a cheat database", "a DuckStation cheat list", ...
+std::string_view cheatFileKind(std::string_view bytes);
+
 } // namespace zam

@@ -98,6 +98,9 @@ std::optional<std::string> entryText1252(std::string_view utf8, EntryText field)
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == kNoBreakSpace))
         out.pop_back();
+    // A title's dropped "#" may leave a blank in front, which would make another game of it.
+    if (field == EntryText::Title)
+        out.erase(0, std::min(out.find_first_not_of(' '), out.size()));
     return out;
 }
 

@@ -17,7 +17,8 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 enum class EntryText { Title, Description };
 // utf8ToWindows1252 for a title or a description, with the characters that the entry checks refuse
 // there, but that have a fair stand-in, replaced: a grave or an acute accent in a description
-// becomes "'", a tab a blank, a "#" in a title is dropped, and no-break spaces at the end go. The
+// becomes "'", a tab a blank, a "#" in a title is dropped (with the blanks it leaves in front), and
+// no-break spaces at the end go. The
 // emulators' lists hold such names, and skipping a cheat over a character would lose it for nothing.
 std::optional<std::string> entryText1252(std::string_view utf8, EntryText field);
 // Windows-1252 to UTF-8. The five bytes Windows-1252 leaves undefined become the control

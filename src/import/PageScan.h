@@ -52,8 +52,8 @@ struct PageImportPlan {
     std::vector<CheatWrite> writes; // in the order they are to be written
 };
 
-// The writes for the cheats found, in page order. Each write puts a new cheat first under the game's
-// header, so the block ends up holding them in the reverse of the page's order; a description that
+// The writes for the cheats found, in page order. Each write puts a new cheat in front of the game's
+// first cheat, so the block ends up holding them in the reverse of the page's order; a description that
 // the game already holds is replaced where it stands. Cheats without a description are left out, and
 // a cancelled target (no title) writes nothing. A CR LF in a description becomes a blank, in the
 // record and in the name the write replaces.

@@ -2,6 +2,7 @@
 #include "import/CheatExchange.h"
 #include "RecordRewrite.h"
 #include "edit/Document.h"
+#include "import/DocumentImport.h"
 #include "validate/ValidateEntry.h"
 
 #include <gtest/gtest.h>
@@ -735,6 +736,11 @@ TEST(CheatExchangeTest, ReadsDuckStationDatabaseFiles)
         readDuckStationGameFile("; SLUS-01193 - Crash Team Racing (USA)\n[A]\n80000000 0001\n", "SLUS-01193.cht").title,
         "Crash Team Racing (USA)");
     EXPECT_EQ(readDuckStationGameFile("[A]\n# not a title\n80000000 0001\n", "SLUS-01193.cht").title, "");
+    // A title after "##" has no blank in front, which would make a game of its own.
+    const SourceGame hashes = readDuckStationGameFile("## Crash Team Racing\n[A]\n80000000 0001\n", "SLUS-01193.cht");
+    EXPECT_EQ(hashes.title, "Crash Team Racing");
+    EXPECT_EQ(planDuckStationImport({ hashes }, {}).games[0].cheats[0].entry.key, "Crash Team Racing#SLUS-01193");
+    EXPECT_EQ(entryText1252("# Racer", EntryText::Title), "Racer");
     const ImportPlan korean
         = planDuckStationImport({ readDuckStationGameFile("# Game\n[A]\n80000000 0001\n", "SLKA-25001.cht") }, {});
     EXPECT_EQ(korean.games[0].cheats[0].reason, SkipReason::BadSerial);
@@ -817,12 +823,27 @@ TEST(CheatExchangeTest, ImportTellsUnchangedFromReplaced)
     EXPECT_EQ(plan.writable, 3u);
     EXPECT_EQ(plan.unchanged, 1u);
 
-    const ImportWrites writes = importWrites(plan, pickAll(plan));
-    ASSERT_EQ(writes.games.size(), 1u);
-    EXPECT_EQ(writes.games[0].descriptions, (std::vector<std::string> { "Other Comment", "Other Codes", "Fresh" }));
-    EXPECT_EQ(writes.newGames, 0u);
-    EXPECT_EQ(writes.newCheats, 1u);
-    EXPECT_EQ(writes.replacedCheats, 2u);
+    // A cheat of a name the database holds otherwise offers the choice a merge offers.
+    EXPECT_TRUE(plan.games[0].cheats[1].offersChoice());
+    EXPECT_EQ(plan.games[0].cheats[2].bothRecord, "\"Other Codes (2)\r\n80000003 0004\r\n");
+    struct Case {
+        MergeChoice choice;
+        std::vector<std::string> written;
+        std::size_t newCheats, replaced;
+    };
+    const Case cases[] = {
+        { MergeChoice::KeepMine, { "Fresh" }, 1, 0 },
+        { MergeChoice::TakeTheirs, { "Other Comment", "Other Codes", "Fresh" }, 1, 2 },
+        { MergeChoice::KeepBoth, { "Other Comment (2)", "Other Codes (2)", "Fresh" }, 3, 0 },
+    };
+    for (const Case& c : cases) {
+        const ImportWrites writes = importWrites(plan, pickAll(plan, false, c.choice));
+        ASSERT_EQ(writes.games.size(), 1u);
+        EXPECT_EQ(writes.games[0].descriptions, c.written);
+        EXPECT_EQ(writes.newGames, 0u);
+        EXPECT_EQ(writes.newCheats, c.newCheats);
+        EXPECT_EQ(writes.replacedCheats, c.replaced);
+    }
 
     const ImportPlan again = planDuckStationImport(
         readDuckStation("; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n#Same:Note\n80000001 0001\n"), lookupOf(kTwoGames));
@@ -972,4 +993,118 @@ TEST(CheatExchangeTest, MergesADuckStationList)
     EXPECT_EQ(fatesOf(plan.games[0].cheats), (std::vector { CheatFate::SameCheat, CheatFate::DifferentCodes }));
     EXPECT_EQ(plan.games[0].cheats[0].detail, "Other Comment");
     EXPECT_EQ(plan.duplicates, 1u);
+}
+
+namespace {
+
+// Merges another database into the document as the window does, every cheat picked.
+ImportWrites mergeInto(Document& document, const std::string& other)
+{
+    const ImportPlan plan = planDatabaseMerge(other, documentLookup(document));
+    const ImportWrites writes = importWrites(plan, pickAll(plan));
+    writeImport(document, writes);
+    return writes;
+}
+
+} // namespace
+
+// Lines before a game's first cheat belong to no cheat: a new cheat goes in front of the first
+// cheat, so that the merge writes what it planned, and a second merge finds nothing new.
+TEST(CheatExchangeTest, MergeLeavesLinesBeforeTheFirstCheatAlone)
+{
+    const std::string database = "#Alpha#SLUS-00001\r\n.game note\r\n80000009 0009\r\n\"Old\r\n80000001 0001\r\n"
+                                 "#Beta#SLUS-00002\r\n.only a note\r\n.end\r\n";
+    const std::string other = "#Alpha#SLUS-00001\r\n\"New\r\n80000002 0002\r\n"
+                              "#Beta#SLUS-00002\r\n\"Go\r\n80000003 0003\r\n.end\r\n";
+    Document document;
+    document.load(database);
+    const ImportPlan plan = planDatabaseMerge(other, documentLookup(document));
+    ASSERT_EQ(plan.games.size(), 2u);
+    EXPECT_EQ(plan.games[0].cheats[0].entry.record, "\"New\r\n80000002 0002\r\n");
+
+    const ImportWrites writes = mergeInto(document, other);
+    EXPECT_EQ(writes.newCheats, 2u);
+    EXPECT_EQ(document.flatText(),
+        "#Alpha#SLUS-00001\r\n.game note\r\n80000009 0009\r\n\"New\r\n80000002 0002\r\n\"Old\r\n80000001 0001\r\n"
+        "#Beta#SLUS-00002\r\n.only a note\r\n\"Go\r\n80000003 0003\r\n.end\r\n");
+    EXPECT_EQ(decodeCheat(document.flatText(), "Alpha#SLUS-00001", "New").codes, "80000002 0002\r\n");
+
+    const ImportPlan again = planDatabaseMerge(other, documentLookup(document));
+    EXPECT_EQ(again.writable, 0u);
+    EXPECT_EQ(fatesOf(again.games[0].cheats), std::vector { CheatFate::SameCheat });
+}
+
+// A database merged into itself finds every game and cheat again, a title that starts with a
+// blank and an id in small letters included: the keys compare as the database holds them.
+TEST(CheatExchangeTest, MergeIntoItselfAddsNothing)
+{
+    const std::string database = "# Some Game (USA)#SLUS-01193\r\n\"Lives\r\n80000001 0001\r\n"
+                                 "#Other#slus-00002\r\n\"Time\r\n80000002 0002\r\n.end\r\n";
+    Document document;
+    document.load(database);
+    const ImportPlan plan = planDatabaseMerge(database, documentLookup(document));
+    ASSERT_EQ(plan.games.size(), 2u);
+    EXPECT_TRUE(plan.games[0].known);
+    EXPECT_TRUE(plan.games[1].known);
+    EXPECT_EQ(plan.writable, 0u);
+    EXPECT_TRUE(mergeInto(document, database).games.empty());
+    EXPECT_EQ(document.flatText(), database);
+}
+
+// A cheat without a name, or with a DuckStation name that ends in "\\" (DuckStation's name is what
+// follows the last "\\", here nothing), is skipped and says why.
+TEST(CheatExchangeTest, CheatsWithoutANameAreSkipped)
+{
+    const ImportPlan list = planDuckStationImport(readDuckStation("; [ Alpha {SLUS-00001} ]\n:SLUS-00001\n"
+                                                                  "#\n80000001 0001\n"
+                                                                  "#Weapons\\\n80000002 0002\n"
+                                                                  "#Weapons\\Sword\n80000003 0003\n"),
+        {});
+    const std::vector<PlannedCheat>& cheats = list.games[0].cheats;
+    ASSERT_EQ(cheats.size(), 3u);
+    EXPECT_EQ(cheats[0].reason, SkipReason::NoName);
+    EXPECT_EQ(cheats[0].detail, "line 3");
+    EXPECT_EQ(cheats[1].name, "Weapons\\");
+    EXPECT_EQ(cheats[1].reason, SkipReason::NoName);
+    EXPECT_EQ(cheats[2].fate, CheatFate::New);
+    EXPECT_EQ(list.skippedFor(SkipReason::NoName), 2u);
+
+    const SourceGame file = readDuckStationGameFile("[Weapons\\]\n80000002 0002\n[]\n80000001 0001\n", "x.cht");
+    const ImportPlan fromFile = planLibretroImport("Alpha", "SLUS-00001", file.cheats, {});
+    EXPECT_EQ(fromFile.skippedFor(SkipReason::NoName), 2u);
+    // A libretro name is taken whole: a "\\" at its end is no group.
+    const ImportPlan libretro = planLibretroImport("Alpha", "SLUS-00001",
+        readLibretro("cheats = 2\ncheat0_desc = \"Lives\\\"\ncheat0_code = \"80000001 0001\"\n"
+                     "cheat1_code = \"80000002 0002\"\n"),
+        {});
+    EXPECT_EQ(fatesOf(libretro.games[0].cheats), (std::vector { CheatFate::New, CheatFate::Skipped }));
+    EXPECT_EQ(libretro.games[0].cheats[1].reason, SkipReason::NoName);
+}
+
+// The progress can stop a plan; a file that gives no cheat is named for what it is.
+TEST(CheatExchangeTest, PlanStopsWhenToldAndEmptyFilesAreNamed)
+{
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += "#Game " + std::to_string(i) + "#SLUS-00001\r\n\"Go\r\n80000001 0001\r\n";
+    std::size_t told = 0;
+    const ImportPlan stopped = planDatabaseMerge(big, {}, [&told](std::size_t, std::size_t) { return ++told < 2; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_LT(stopped.games.size(), 5000u);
+    EXPECT_FALSE(planDatabaseMerge(big, {}, [](std::size_t, std::size_t) { return true; }).stopped);
+
+    const std::pair<std::string, std::string_view> kinds[] = {
+        { "", "an empty file" },
+        { std::string("\x7F"
+                      "ELF\x02\x01\0\0",
+              8),
+            "no text file" },
+        { "[Empty]\nType = Gameshark\n", "a DuckStation game file" },
+        { "#Game#SLUS-00001\r\n.end\r\n", "a cheat database" },
+        { "cheats = 0\n", "a libretro cheat file" },
+        { "; [ Alpha {SLUS-00001} ]\n", "a DuckStation cheat list" },
+        { "Dear diary,\nnothing happened.\n", "a text in none of the cheat file formats" },
+    };
+    for (const auto& [bytes, kind] : kinds)
+        EXPECT_EQ(cheatFileKind(bytes), kind) << bytes;
 }

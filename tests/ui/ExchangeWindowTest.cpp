@@ -7,10 +7,14 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <sys/stat.h>
 
 using namespace zamtest;
 
@@ -158,6 +162,10 @@ private slots:
     void previewSelectsFiltersAndSorts();
     void newGameGoesIntoTheGameOfItsId();
     void mergesADatabaseAndAList();
+    void sameNamedCheatKeepsMineUnlessAsked();
+    void mergeOfAFileWithoutCheatsSaysWhatItIs();
+    void cancelledMergeWritesNothing();
+    void cheatsWithoutANameSayWhy();
 };
 
 void ExchangeWindowTest::menuItemsComeAboveExit()
@@ -308,6 +316,10 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
     QVERIFY(writeFile(folder + QStringLiteral("/codes.cht"),
         QByteArrayLiteral("cheats = 1\ncheat0_desc = \"Go\"\ncheat0_code = \"80000001 0001\"\n")));
     QVERIFY(writeFile(folder + QStringLiteral("/notes.txt"), QByteArrayLiteral("[Not a cheat file]\n")));
+    // Reading a pipe would wait for ever; links that lead to each other lead nowhere.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/SLUS-00008.cht")).constData(), 0600), 0);
+    QVERIFY(QFile::link(folder + QStringLiteral("/loop2.cht"), folder + QStringLiteral("/loop.cht")));
+    QVERIFY(QFile::link(folder + QStringLiteral("/loop.cht"), folder + QStringLiteral("/loop2.cht")));
 
     auto asked = std::make_shared<TitleAsked>();
     ModalWatch watch({ ModalWatch::file(folder), answerTitle(asked, QStringLiteral("Seventh Game")),
@@ -325,7 +337,11 @@ void ExchangeWindowTest::importsAFolderOfGameFiles()
     QCOMPARE(watch.seen()[0].title, QStringLiteral("Import Cheat Folder"));
     QVERIFY2(asked->label.contains(QStringLiteral("SLUS-00007")), qPrintable(asked->label));
     QCOMPARE(watch.seen()[2].text,
-        QStringLiteral("1 file of the folder left out:\r\ncodes.cht: a libretro file names no game"));
+        QStringLiteral("4 files of the folder left out:\r\n"
+                       "SLUS-00008.cht: a pipe, not a file\r\n"
+                       "codes.cht: a libretro file names no game\r\n"
+                       "loop.cht: a link that leads back to itself (a loop)\r\n"
+                       "loop2.cht: a link that leads back to itself (a loop)"));
     QCOMPARE(watch.seen()[4].text, QStringLiteral("4 cheats imported: 4 new, 0 replaced; 2 new games."));
     const QByteArray quest = QByteArrayLiteral("#Quest Game#SLUS-00001\r\n");
     const QByteArray expected = QByteArrayLiteral(";Remark above every game\r\n"
@@ -516,7 +532,9 @@ void ExchangeWindowTest::newGameGoesIntoTheGameOfItsId()
              const QModelIndex quest = rows->index(0, 0);
              QCOMPARE(rowTexts(quest)[1], QStringLiteral("Into Quest Game, which has the same id"));
              QCOMPARE(
-                 rowTexts(rows->index(0, 0, quest))[1], QStringLiteral("Replaces the cheat of the same description"));
+                 rowTexts(rows->index(0, 0, quest))[1], QStringLiteral("Other codes or comment under the same name"));
+             QCOMPARE(rows->index(0, 2, quest).data().toString(), QStringLiteral("Keep mine"));
+             QVERIFY(rows->setData(rows->index(0, 2, quest), 1)); // take theirs
          }),
             ModalWatch::button(QMessageBox::Ok) });
     triggerAction(e.window.get(), "mnuFileImportCheats");
@@ -588,6 +606,134 @@ void ExchangeWindowTest::mergesADatabaseAndAList()
     QCOMPARE(flatText(e), merged);
     triggerAction(e.window.get(), "mnuEditUndo");
     QCOMPARE(flatText(e), kDatabase);
+}
+
+// A cheat whose name the database holds with other codes keeps the database's cheat unless the
+// user takes theirs; the summary counts what OK would write as the ticks and choices change.
+void ExchangeWindowTest::sameNamedCheatKeepsMineUnlessAsked()
+{
+    const QByteArray list = QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n"
+                                              "#Infinite Health\n80000009 0009\n#Fresh\n80000010 0010\n");
+    const QByteArray health = QByteArrayLiteral("\"Infinite Health\r\n80000001 0001\r\n");
+    const QByteArray fresh = QByteArrayLiteral("\"Fresh\r\n80000010 0010\r\n");
+    const QByteArray header = QByteArrayLiteral("#Quest Game#SLUS-00001\r\n");
+    const auto summary = [](QTreeView* tree) { return child<QLabel>(tree->window(), "lblSummary")->text(); };
+    {
+        // Re-reading a list after fixing a cheat in the database must not take the fix back: OK as
+        // the preview opens writes only what is new.
+        Editor e(kDatabase);
+        const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+        QVERIFY(writeFile(file, list));
+        ModalWatch watch({ ModalWatch::file(file), acceptPreview([&summary](QTreeView* tree) {
+                              QAbstractItemModel* rows = tree->model();
+                              const QModelIndex quest = rows->index(0, 0);
+                              QCOMPARE(rowTexts(rows->index(0, 0, quest))[1],
+                                  QStringLiteral("Other codes or comment under the same name"));
+                              QVERIFY(!tree->isColumnHidden(2));
+                              // What happens gets the room that names and choices leave.
+                              QVERIFY(tree->header()->sectionSize(1) > tree->header()->sectionSize(0));
+                              QCOMPARE(rows->index(0, 2, quest).data().toString(), QStringLiteral("Keep mine"));
+                              QCOMPARE(checkState(rows->index(0, 0, quest)), Qt::Checked);
+                              QVERIFY2(summary(tree).contains(QStringLiteral(
+                                           "Chosen: 1 new, 0 to replace the database's cheat of the same name.")),
+                                  qPrintable(summary(tree)));
+                          }),
+            ModalWatch::button(QMessageBox::Ok) });
+        triggerAction(e.window.get(), "mnuFileImportCheats");
+        QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+        QCOMPARE(watch.seen()[2].text, QStringLiteral("1 cheat imported: 1 new, 0 replaced; 0 new games."));
+        QVERIFY(flatText(e).contains(header + fresh + health));
+    }
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file, list));
+    ModalWatch watch({ ModalWatch::file(file), acceptPreview([&summary](QTreeView* tree) {
+                          QAbstractItemModel* rows = tree->model();
+                          const QModelIndex quest = rows->index(0, 0);
+                          QCOMPARE(rows->index(0, 2, quest).data(Qt::UserRole + 1).toStringList(),
+                              (QStringList { QStringLiteral("Keep both, theirs as Infinite Health (2)"),
+                                  QStringLiteral("Take theirs"), QStringLiteral("Keep mine") }));
+                          QVERIFY(rows->setData(rows->index(0, 2, quest), 1)); // take theirs
+                          QTRY_VERIFY2(summary(tree).contains(QStringLiteral("Chosen: 1 new, 1 to replace")),
+                              qPrintable(summary(tree)));
+                          QVERIFY(rows->setData(rows->index(1, 0, quest), Qt::Unchecked, Qt::CheckStateRole));
+                          QTRY_VERIFY2(summary(tree).contains(QStringLiteral("Chosen: 0 new, 1 to replace")),
+                              qPrintable(summary(tree)));
+                      }),
+        ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("1 cheat imported: 0 new, 1 replaced; 0 new games."));
+    QVERIFY(flatText(e).contains(header + QByteArrayLiteral("\"Infinite Health\r\n80000009 0009\r\n&Levels")));
+    QVERIFY(!flatText(e).contains(fresh));
+}
+
+// A file that gives no cheat is named for what it is, not shown as an empty preview.
+void ExchangeWindowTest::mergeOfAFileWithoutCheatsSaysWhatItIs()
+{
+    Editor e(kDatabase);
+    const QString notes = e.dir.filePath(QStringLiteral("notes.inf"));
+    QVERIFY(writeFile(notes, QByteArrayLiteral("Dear diary,\r\nnothing happened.\r\n")));
+    ModalWatch watch({ ModalWatch::file(notes), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileMerge");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].className, QStringLiteral("QMessageBox"));
+    QCOMPARE(watch.seen()[1].text,
+        QStringLiteral("Nothing was merged: no cheat was found in notes.inf, which is a text in none of the cheat "
+                       "file formats."));
+    QCOMPARE(flatText(e), kDatabase);
+    QVERIFY(!e.window->isModified());
+}
+
+// A merge of many games shows its progress while it reads them; Cancel there stops it before any
+// preview, and the database stays as it was.
+void ExchangeWindowTest::cancelledMergeWritesNothing()
+{
+    Editor e(kDatabase);
+    QByteArray big;
+    for (int i = 0; i < 150000; ++i)
+        big += "#Many " + QByteArray::number(i) + "#SLUS-" + QByteArray::number(10000 + i % 80000)
+            + "\r\n\"Go\r\n80000001 0001\r\n\"Stop\r\n80000002 0002\r\n";
+    const QString inf = e.dir.filePath(QStringLiteral("many.inf"));
+    QVERIFY(writeFile(inf, big + ".end\r\n"));
+    ModalWatch watch({ ModalWatch::file(inf), [](QWidget* modal) {
+                          auto* progress = qobject_cast<QProgressDialog*>(modal);
+                          QVERIFY(progress);
+                          QCOMPARE(progress->objectName(), QStringLiteral("dlgProgress"));
+                          progress->cancel();
+                      } });
+    triggerAction(e.window.get(), "mnuFileMerge");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(2));
+    QCOMPARE(watch.seen()[1].className, QStringLiteral("QProgressDialog"));
+    QCOMPARE(flatText(e), kDatabase);
+    QVERIFY(!e.window->isModified());
+}
+
+// A cheat without a name, or a DuckStation group without a cheat name, is no empty row: the
+// preview names it and says why it is skipped.
+void ExchangeWindowTest::cheatsWithoutANameSayWhy()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("chtdb.txt"));
+    QVERIFY(writeFile(file,
+        QByteArrayLiteral("; [ Quest Game {SLUS-00001} ]\n:SLUS-00001\n#\n80000009 0009\n"
+                          "#Weapons\\\n80000008 0008\n#Weapons\\Bow\n80000007 0007\n")));
+    ModalWatch watch(
+        { ModalWatch::file(file), acceptPreview([](QTreeView* tree) {
+             const QAbstractItemModel* rows = tree->model();
+             const QModelIndex quest = rows->index(0, 0);
+             QCOMPARE(rowTexts(rows->index(0, 0, quest)),
+                 (QStringList { QStringLiteral("(no name)"), QStringLiteral("Skipped: no name (line 3)") }));
+             QCOMPARE(rowTexts(rows->index(1, 0, quest)),
+                 (QStringList {
+                     QStringLiteral("Weapons\\"), QStringLiteral("Skipped: no name (a group with no cheat name)") }));
+             const QString summary = child<QLabel>(tree->window(), "lblSummary")->text();
+             QVERIFY2(summary.contains(QStringLiteral("Skipped: 2 no name.")), qPrintable(summary));
+         }),
+            ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileImportCheats");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("1 cheat imported: 1 new, 0 replaced; 0 new games."));
 }
 
 ZAM_UI_TEST_MAIN(ExchangeWindowTest)

@@ -50,10 +50,13 @@ ImportPlanModel::ImportPlanModel(const zam::ImportPlan& plan, bool merge, QObjec
     , m_merge(merge)
     , m_rows(plan.games.size())
 {
+    // A merge keeps both by default. An import keeps the database's cheat: a file read again
+    // after its cheats were fixed in the database must not take the fixes back unasked.
+    const zam::MergeChoice first = merge ? zam::MergeChoice::KeepBoth : zam::MergeChoice::KeepMine;
     for (std::size_t g = 0; g < m_rows.size(); ++g) {
         const std::size_t count = plan.games[g].cheats.size();
         m_rows[g].checked.assign(count, true);
-        m_rows[g].choices.assign(count, zam::MergeChoice::KeepBoth);
+        m_rows[g].choices.assign(count, first);
         recount(g);
     }
 }
@@ -106,13 +109,27 @@ bool ImportPlanModel::cheatCheckable(std::size_t game, std::size_t cheat) const
 void ImportPlanModel::recount(std::size_t game)
 {
     GameRow& row = m_rows[game];
+    m_tally.added -= row.tally.added;
+    m_tally.replaced -= row.tally.replaced;
     row.checkedCount = 0;
     row.writable = 0;
+    row.tally = {};
+    const std::vector<zam::PlannedCheat>& cheats = cheatsOf(game);
     for (std::size_t c = 0; c < row.checked.size(); ++c) {
-        const bool writable = cheatCheckable(game, c);
+        const bool writable = cheats[c].writable();
         row.writable += writable;
-        row.checkedCount += row.checked[c] && writable;
+        if (!row.checked[c] || !writable)
+            continue;
+        ++row.checkedCount;
+        if (!cheats[c].offersChoice())
+            ++row.tally.added;
+        else if (row.choices[c] == zam::MergeChoice::KeepBoth)
+            ++row.tally.added;
+        else if (row.choices[c] == zam::MergeChoice::TakeTheirs)
+            ++row.tally.replaced;
     }
+    m_tally.added += row.tally.added;
+    m_tally.replaced += row.tally.replaced;
 }
 
 Qt::CheckState ImportPlanModel::gameState(std::size_t game) const
@@ -143,7 +160,7 @@ QString ImportPlanModel::cheatFate(const zam::PlannedCheat& cheat) const
     case zam::CheatFate::New:
         return m_merge ? QStringLiteral("New cheat") : QStringLiteral("New");
     case zam::CheatFate::Replaces:
-        return QStringLiteral("Replaces the cheat of the same description");
+        return QStringLiteral("Other codes or comment under the same name");
     case zam::CheatFate::Unchanged:
         return QStringLiteral("Unchanged: the database holds the same cheat");
     case zam::CheatFate::SameCheat:
@@ -159,7 +176,7 @@ QString ImportPlanModel::cheatFate(const zam::PlannedCheat& cheat) const
 
 QStringList ImportPlanModel::cheatChoices(const zam::PlannedCheat& cheat) const
 {
-    if (cheat.fate != zam::CheatFate::DifferentCodes)
+    if (!cheat.offersChoice())
         return {};
     return { QStringLiteral("Keep both, theirs as %1").arg(zam::fromBytes(cheat.bothDescription)),
         QStringLiteral("Take theirs"), QStringLiteral("Keep mine") };
@@ -200,7 +217,7 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case NameColumn:
         if (role == Qt::DisplayRole)
-            return utf8(cheat.name);
+            return cheat.name.empty() ? QStringLiteral("(no name)") : utf8(cheat.name);
         if (role == Qt::CheckStateRole && cheat.writable())
             return m_rows[g].checked[c] ? Qt::Checked : Qt::Unchecked;
         break;
@@ -287,6 +304,7 @@ bool ImportPlanModel::setData(const QModelIndex& index, const QVariant& value, i
             recount(g);
         } else if (choice >= 0 && choice < 3) {
             m_rows[g].choices[std::size_t(index.row())] = kMergeChoices[choice];
+            recount(g);
         } else {
             return false;
         }
@@ -315,7 +333,7 @@ bool ImportPlanModel::anyChoice() const
         if (!game.sameIdTitle.empty())
             return true;
         for (const zam::PlannedCheat& cheat : game.cheats)
-            if (cheat.fate == zam::CheatFate::DifferentCodes)
+            if (cheat.offersChoice())
                 return true;
     }
     return false;

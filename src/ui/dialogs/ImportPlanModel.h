@@ -37,6 +37,13 @@ public:
     // Whether any row offers a choice, so that the choice column is worth showing.
     bool anyChoice() const;
 
+    // What the ticked rows write with the choices made: cheats added (a keep-both one too) and
+    // cheats of the database replaced.
+    struct Tally {
+        std::size_t added = 0, replaced = 0;
+    };
+    Tally tally() const { return m_tally; }
+
     // The picked cheats, in plan order, with the choices made.
     std::vector<zam::PlanPick> picks() const;
 
@@ -46,6 +53,7 @@ private:
         std::vector<bool> checked; // per cheat
         std::vector<zam::MergeChoice> choices; // per cheat
         std::size_t checkedCount = 0, writable = 0; // of the cheats as they stand (see intoSameId)
+        Tally tally; // of the checked ones
     };
 
     const std::vector<zam::PlannedCheat>& cheatsOf(std::size_t game) const;
@@ -61,4 +69,5 @@ private:
     const zam::ImportPlan& m_plan;
     const bool m_merge;
     std::vector<GameRow> m_rows;
+    Tally m_tally; // of every game
 };

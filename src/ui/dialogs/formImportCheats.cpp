@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -65,7 +68,11 @@ formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent,
     setObjectName(QStringLiteral("formImportCheats"));
     setWindowTitle(merge ? QStringLiteral("Merge Database") : QStringLiteral("Import Cheats"));
     setModal(true);
-    resize(760, 480);
+    // Wide enough for the longest "What happens" beside a name and a choice, where the screen allows.
+    QSize opening(1040, 560);
+    if (const QScreen* shown = parent ? parent->screen() : screen())
+        opening = opening.boundedTo(shown->availableSize() * 0.9);
+    resize(opening);
 
     auto* layout = new QVBoxLayout(this);
     lblSummary = new QLabel(this);
@@ -112,7 +119,9 @@ formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent,
     tvwCheats->header()->setSortIndicator(-1, Qt::AscendingOrder);
     tvwCheats->setSortingEnabled(true);
     tvwCheats->header()->setStretchLastSection(false);
-    tvwCheats->header()->setSectionResizeMode(ImportPlanModel::NameColumn, QHeaderView::Stretch);
+    // What happens takes the width that the names leave; a name's column can be dragged wider.
+    tvwCheats->header()->setSectionResizeMode(ImportPlanModel::NameColumn, QHeaderView::Interactive);
+    tvwCheats->setColumnWidth(ImportPlanModel::NameColumn, opening.width() * 3 / 10);
     tvwCheats->header()->setSectionResizeMode(ImportPlanModel::FateColumn, QHeaderView::Stretch);
     tvwCheats->header()->setSectionResizeMode(ImportPlanModel::ChoiceColumn, QHeaderView::Interactive);
     tvwCheats->setColumnWidth(ImportPlanModel::ChoiceColumn, 200);
@@ -132,7 +141,21 @@ formImportCheats::formImportCheats(const zam::ImportPlan& plan, QWidget* parent,
     connect(txtFilter, &QLineEdit::textChanged, m_shown, &QSortFilterProxyModel::setFilterFixedString);
     connect(btnSelectAll, &QPushButton::clicked, this, [this] { checkShown(true); });
     connect(btnSelectNone, &QPushButton::clicked, this, [this] { checkShown(false); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &formImportCheats::showSummaryLater);
     showSummary();
+}
+
+void formImportCheats::showSummaryLater()
+{
+    if (std::exchange(m_summaryDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_summaryDue = false;
+            showSummary();
+        },
+        Qt::QueuedConnection);
 }
 
 void formImportCheats::checkShown(bool checked)
@@ -178,6 +201,11 @@ void formImportCheats::showSummary()
     if (m_plan.repaired > 0)
         summary += QStringLiteral(" %1 read back from double-encoded UTF-8.")
                        .arg(zam::ui::counted(m_plan.repaired, "text"));
+    // What OK would write, as the ticks and choices stand.
+    const ImportPlanModel::Tally tally = m_model->tally();
+    summary += QStringLiteral(" Chosen: %1 new, %2 to replace the database's cheat of the same name.")
+                   .arg(tally.added)
+                   .arg(tally.replaced);
     lblSummary->setText(summary);
 }
 

@@ -28,6 +28,9 @@ public:
 
 private:
     void showSummary();
+    // Ticks and choices change a row at a time, Select All every game at once: the summary follows
+    // them once the changes of one event are done.
+    void showSummaryLater();
     // Checks or clears every row that the filter shows.
     void checkShown(bool checked);
 
@@ -38,4 +41,5 @@ private:
     QLabel* lblSummary = nullptr;
     QLineEdit* txtFilter = nullptr;
     QTreeView* tvwCheats = nullptr;
+    bool m_summaryDue = false;
 };

@@ -14,9 +14,42 @@
 #include <QInputDialog>
 #include <QStringList>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Why a folder's entry is no file to read (a pipe would never end), or nothing when it is one.
+QString notAFile(const QFileInfo& file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file.filePath().toStdString(), error);
+    if (error) {
+        if (error.value() == ELOOP)
+            return QStringLiteral("a link that leads back to itself (a loop)");
+        if (file.isSymLink())
+            return QStringLiteral("a link to a file that is not there");
+        return QString::fromStdString(error.message());
+    }
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a pipe, not a file");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket, not a file");
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("a folder, not a file");
+    default:
+        return QStringLiteral("a device, not a file");
+    }
+}
+
+} // namespace
 
 bool formZAMEditor::askGameTitle(zam::SourceGame& game, const QString& fileName)
 {
@@ -52,7 +85,14 @@ void formZAMEditor::mnuFileImportFolder_Click()
     // Only a file whose name gives its disc id says which game it is for.
     std::vector<zam::SourceGame> games;
     QStringList left;
-    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.cht") }, QDir::Files, QDir::Name)) {
+    // System entries too: a pipe or a link that leads nowhere is named, not passed over unseen.
+    const QFileInfoList files
+        = folder.entryInfoList({ QStringLiteral("*.cht") }, QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (const QString odd = notAFile(file); !odd.isEmpty()) {
+            left << file.fileName() + QStringLiteral(": ") + odd;
+            continue;
+        }
         const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(file.filePath());
         if (!read.bytes) {
             left << zam::ui::DatabaseFile::readFailureText(file.filePath(), read.reason);
@@ -90,5 +130,6 @@ void formZAMEditor::mnuFileImportFolder_Click()
         [&games](const zam::DatabaseLookup& lookup, const zam::PlanProgress& tell) {
             return zam::planDuckStationImport(games, lookup, tell);
         });
-    previewImport(plan, folder.dirName(), false);
+    if (!plan.stopped)
+        previewImport(plan, folder.dirName(), false);
 }

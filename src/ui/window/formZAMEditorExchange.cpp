@@ -7,6 +7,7 @@
 #include "dialogs/formImportCheats.h"
 #include "files/DatabaseFile.h"
 #include "import/CheatExchange.h"
+#include "import/DocumentImport.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
 #include "session/EditCommands.h"
@@ -60,6 +61,14 @@ QString skippedLine(const zam::SkippedExport& cheat)
 }
 
 constexpr qsizetype kSkippedShown = 20;
+
+bool anyCheat(const zam::ImportPlan& plan)
+{
+    for (const zam::PlannedGame& game : plan.games)
+        if (!game.cheats.empty())
+            return true;
+    return false;
+}
 
 // Work that may take longer than this shows its progress.
 constexpr int kProgressAfterMs = 500;
@@ -129,6 +138,15 @@ void formZAMEditor::ImportOrMerge(bool merge)
               return merge ? zam::planDuckStationMerge(games, lookup, tell)
                            : zam::planDuckStationImport(games, lookup, tell);
           });
+    if (plan.stopped)
+        return;
+    if (!anyCheat(plan)) {
+        // An empty preview would say nothing of why: the file is named for what it is.
+        m_messages->showInfo((merge ? QStringLiteral("Nothing was merged: no cheat was found in %1, which is %2.")
+                                    : QStringLiteral("Nothing was imported: no cheat was found in %1, which is %2."))
+                                 .arg(fileName, utf8(std::string(zam::cheatFileKind(bytes)))));
+        return;
+    }
     previewImport(plan, fileName, merge);
 }
 
@@ -136,7 +154,8 @@ zam::ImportPlan formZAMEditor::planImport(const QString& title, const QString& s
     const std::function<zam::ImportPlan(const zam::DatabaseLookup&, const zam::PlanProgress&)>& plan)
 {
     zam::ui::BusyCursor busy;
-    QProgressDialog progress(QStringLiteral("Reading %1...").arg(source), QString(), 0, 0, this);
+    // Planning writes nothing, so Cancel leaves the database as it is.
+    QProgressDialog progress(QStringLiteral("Reading %1...").arg(source), QStringLiteral("Cancel"), 0, 0, this);
     progress.setObjectName(QStringLiteral("dlgProgress"));
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
@@ -144,21 +163,13 @@ zam::ImportPlan formZAMEditor::planImport(const QString& title, const QString& s
     const zam::PlanProgress tell = [&progress](std::size_t done, std::size_t total) {
         progress.setMaximum(int(total));
         progress.setValue(int(done));
+        return !progress.wasCanceled();
     };
-    // Read-only looks at the document: nothing is selected, so the shown game stays as it is.
-    const zam::DatabaseLookup lookup {
-        [this](const std::string& key) -> std::optional<std::vector<zam::DecodedCheat>> {
-            const zam::GameRef game = doc().findGame(key);
-            if (!game.valid())
-                return std::nullopt;
-            return zam::decodeRecords(doc().blockBytes(game));
-        },
-        [this](const std::string& id) {
-            const zam::GameRef game = doc().findGameWithId(id);
-            return game.valid() ? doc().key(game) : std::string();
-        },
-    };
-    return plan(lookup, tell);
+    const zam::DatabaseLookup lookup = zam::documentLookup(doc());
+    zam::ImportPlan planned = plan(lookup, tell);
+    if (planned.stopped)
+        showStatus(QStringLiteral("%1 cancelled: nothing was written.").arg(title));
+    return planned;
 }
 
 void formZAMEditor::previewImport(const zam::ImportPlan& plan, const QString& source, bool merge)
@@ -188,24 +199,18 @@ void formZAMEditor::ImportCheats(
         progress.setObjectName(QStringLiteral("dlgProgress"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(kProgressAfterMs);
-        // A new game goes before every other game, so writing from the last game to the first keeps
-        // the order of the file.
-        std::vector<std::string> added;
         const std::string& firstKey = writes.games.front().key;
         {
-            // Every chosen cheat, in every game, is one step of the undo history.
+            // Every chosen cheat, in every game, is one step of the undo history. The new games go
+            // in together, in the order of the file, before every other game.
             const zam::ui::DatabaseSession::EditStep step(*m_session, stepName, firstKey);
-            int done = 0;
-            for (auto game = writes.games.rbegin(); game != writes.games.rend(); ++game) {
-                progress.setValue(done++);
-                if (doc().writeCheats(game->key, game->named()) == zam::Placement::NewGame)
-                    added.push_back(game->key);
-            }
+            zam::writeImport(doc(), writes, [&progress](std::size_t done) { progress.setValue(int(done)); });
         }
         progress.setValue(progress.maximum());
-        newGames = added.size();
-        for (auto key = added.rbegin(); key != added.rend(); ++key)
-            m_browser->appendGame(doc().findGame(*key));
+        newGames = writes.newGames;
+        for (const zam::GameWrites& game : writes.games)
+            if (game.newGame)
+                m_browser->appendGame(doc().findGame(game.key));
         m_browser->setGamesTooltip(std::size_t(m_browser->rowCount()), doc().gameCount());
 
         // The first game that received cheats is shown, when the list holds it.
