@@ -114,6 +114,16 @@ void DatabaseSession::discardRecovery()
     m_journal->discard();
 }
 
+void DatabaseSession::dropRecoveryOf(const QString& path)
+{
+    if (m_journalFile.isEmpty()
+        || RecoveryJournal::journalPath(m_journalFile, m_recoveryFolder)
+            != RecoveryJournal::journalPath(path, m_recoveryFolder))
+        return;
+    m_journal->discard();
+    m_journal->waitUntilWritten();
+}
+
 void DatabaseSession::beginEdit(const QString& name, const std::string& key)
 {
     if (m_editDepth++ > 0)
@@ -212,21 +222,23 @@ bool DatabaseSession::flushRecovery()
     return false;
 }
 
-std::optional<DatabaseSession::Recovery> DatabaseSession::findRecovery(
-    const QString& path, QString* keptAsideNote, const QString& recoveryFolder)
+std::optional<DatabaseSession::Recovery> DatabaseSession::findRecovery(const QString& path, QString* keptAsideNote,
+    const QString& recoveryFolder, const std::string* fileBytes, const FileStamp* stamp)
 {
     // The file is hashed only when a journal is there to be checked against it: a start-up without
     // one reads the database once.
-    if (!QFileInfo::exists(RecoveryJournal::journalPath(path, recoveryFolder)))
+    const QString journal = RecoveryJournal::journalPath(path, recoveryFolder);
+    if (journal.isEmpty() || (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink()))
         return std::nullopt;
-    QString aside;
+    RecoveryJournal::KeptAside aside;
     std::optional<RecoveryJournal::Recovered> found
-        = RecoveryJournal::find(path, FileStamp::take(path), &aside, recoveryFolder);
-    if (!aside.isEmpty() && keptAsideNote)
+        = RecoveryJournal::find(path, stamp && fileBytes ? *stamp : FileStamp::take(path), nullptr, recoveryFolder,
+            &aside, stamp ? fileBytes : nullptr);
+    if (!aside.path.isEmpty() && keptAsideNote)
         *keptAsideNote = recoveryKeptAsideText(QDir::toNativeSeparators(path), aside);
     if (!found)
         return std::nullopt;
-    return Recovery { std::move(found->bytes), found->written };
+    return Recovery { std::move(found->bytes), found->written, found->lastStepLost };
 }
 
 void DatabaseSession::removeRecovery(const QString& path, const QString& recoveryFolder)
