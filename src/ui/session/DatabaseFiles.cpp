@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,6 +92,9 @@ bool DatabaseFiles::load(QString path)
         return false;
     }
     show(std::move(bytes), path, stamp, *converted);
+    // A text that had to change to be kept is unsaved: the status line says what changed.
+    if (*converted)
+        emit status(shownPath(path) + QStringLiteral(": LF line ends converted to CR LF; not saved yet."));
     if (!note.isEmpty())
         emit status(note);
     return true;
@@ -147,13 +151,15 @@ void DatabaseFiles::offerOtherRecoveries(const std::function<bool()>& askToSave)
     std::vector<RecoveryJournal::KeptAside> aside;
     std::vector<RecoveryJournal::Pending> pending
         = RecoveryJournal::pending(m_session.filePath(), m_session.recoveryFolder(), &aside);
-    if (!aside.empty()) {
+    // Said last, so that the load of a restore does not put the credits over it.
+    const auto tellAside = qScopeGuard([&] {
         QString notes;
         for (const RecoveryJournal::KeptAside& one : aside)
             notes += (notes.isEmpty() ? QString() : QStringLiteral(" "))
                 + recoveryKeptAsideText(shownPath(one.databasePath), one);
-        emit status(notes);
-    }
+        if (!notes.isEmpty())
+            emit status(notes);
+    });
     if (pending.empty())
         return;
     // The newest first: it is the one Restore opens.

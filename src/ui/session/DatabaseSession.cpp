@@ -56,11 +56,19 @@ void DatabaseSession::load(std::string bytes, const QString& path, const FileSta
     {
         const QScopedValueRollback quiet(m_quietClean, true);
         // The steps and the journal belong to the text that goes: kept, the journal could only offer
-        // back edits that the user dropped.
+        // back edits that the user dropped. Gone before the new text shows: a crash from here on
+        // must not offer the dropped edits. A text restored from the file's journal is the
+        // exception: its own journal replaces that one in one rename, so that a crash right after
+        // the restore still finds it.
         m_undo->clear();
-        m_journal->discard();
-        // Gone before the new text shows: a crash from here on must not offer the dropped edits.
-        m_journal->waitUntilWritten();
+        const bool replacedByRename = unsaved
+            && RecoveryJournal::journalPath(path, m_recoveryFolder)
+                == RecoveryJournal::journalPath(m_journalFile, m_recoveryFolder)
+            && !path.isEmpty();
+        if (!replacedByRename) {
+            m_journal->discard();
+            m_journal->waitUntilWritten();
+        }
         m_document.load(std::move(bytes));
         m_path = path;
         m_journalFile = path;
@@ -116,7 +124,8 @@ void DatabaseSession::discardRecovery()
 
 void DatabaseSession::dropRecoveryOf(const QString& path)
 {
-    if (m_journalFile.isEmpty()
+    // A clean text keeps no journal: one found there was left by another editor.
+    if (!isModified() || m_journalFile.isEmpty()
         || RecoveryJournal::journalPath(m_journalFile, m_recoveryFolder)
             != RecoveryJournal::journalPath(path, m_recoveryFolder))
         return;
