@@ -1,6 +1,6 @@
 // The main window and its database session: every write as an undo step, what an undo shows,
-// loading and saving, the recovery offer at start-up, files that are not CR LF text, and changes
-// made to the file by another program.
+// saving, and changes made to the file by another program. Loading, with the recovery offer and
+// the checks of the text, is the session's file workflow (session/DatabaseFiles).
 #include "formZAMEditor.h"
 
 #include "dialogs/FileDialogs.h"
