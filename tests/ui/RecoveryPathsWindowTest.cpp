@@ -548,11 +548,12 @@ void RecoveryPathsWindowTest::reloadOfAnOutsideChangeIsClean_data()
     QTest::addColumn<bool>("unsaved");
     QTest::addColumn<QString>("said");
     const QByteArray noEnd = QByteArrayLiteral("#Other Game#SLUS-00009\r\n\"Delta\r\n80000009 0009\r\n");
+    const QString noEndSaid = QStringLiteral(": No end line; saving adds it.");
     QTest::newRow("whole") << noEnd + ".end\r\n" << false << QString();
-    QTest::newRow("no end line") << noEnd << false << QString();
-    QTest::newRow("no end line, no last CR LF") << noEnd.chopped(2) << false << QString();
+    QTest::newRow("no end line") << noEnd << false << noEndSaid;
+    QTest::newRow("no end line, no last CR LF") << noEnd.chopped(2) << false << noEndSaid;
     const QByteArray twoGames = QByteArray(kTwoGamesThreeCheats).replace(".end\r\n", "").chopped(2);
-    QTest::newRow("two games, the last selected, no end line, no last CR LF") << twoGames << false << QString();
+    QTest::newRow("two games, the last selected, no end line, no last CR LF") << twoGames << false << noEndSaid;
     QTest::newRow("LF line ends") << QByteArray(noEnd + ".end\r\n").replace("\r\n", "\n") << true
                                   << QStringLiteral(": LF line ends converted to CR LF; not saved yet.");
 }
@@ -575,8 +576,9 @@ void RecoveryPathsWindowTest::reloadOfAnOutsideChangeIsClean()
     QCOMPARE(e.window->isModified(), unsaved);
     const auto* undo = e.window->findChild<QUndoStack*>(QStringLiteral("undoStack"));
     QVERIFY(!undo->canUndo());
-    if (unsaved)
-        QVERIFY2(e.get<QLabel>("lblCredits")->text().contains(said), qPrintable(e.get<QLabel>("lblCredits")->text()));
+    const QString status = e.get<QLabel>("lblCredits")->text();
+    QVERIFY2(said.isEmpty() ? !status.contains(QDir::toNativeSeparators(e.path())) : status.contains(said),
+        qPrintable(status));
     // A save writes what the editor shows, with its end line.
     ModalWatch saving;
     triggerAction(e.window.get(), "mnuFileSave");

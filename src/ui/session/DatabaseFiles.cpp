@@ -6,6 +6,7 @@
 #include "session/DatabaseSession.h"
 #include "session/RecoveryJournal.h"
 #include "session/RecoveryTexts.h"
+#include "store/DatabaseText.h"
 #include "store/LineEnds.h"
 
 #include <QCoreApplication>
@@ -91,10 +92,18 @@ bool DatabaseFiles::load(QString path)
             emit status(note);
         return false;
     }
+    // What a save will change is said; the text stays clean unless it already had to change.
+    const bool endLineMissing
+        = !missingEndTail(std::string_view(bytes).substr(bytes.size() - std::min<std::size_t>(8, bytes.size())))
+               .empty();
     show(std::move(bytes), path, stamp, *converted);
-    // A text that had to change to be kept is unsaved: the status line says what changed.
+    QString changes;
     if (*converted)
-        emit status(shownPath(path) + QStringLiteral(": LF line ends converted to CR LF; not saved yet."));
+        changes += QStringLiteral(" LF line ends converted to CR LF; not saved yet.");
+    if (endLineMissing)
+        changes += QStringLiteral(" No end line; saving adds it.");
+    if (!changes.isEmpty())
+        emit status(shownPath(path) + QLatin1Char(':') + changes);
     if (!note.isEmpty())
         emit status(note);
     return true;
