@@ -81,25 +81,58 @@ namespace {
         std::size_t end = 0;
     };
 
-    // The record at `at`. A record that runs past the end, or whose checksum fails while nothing
-    // follows it, was cut short by a crash in the middle of its write.
-    Record readRecord(std::string_view journal, std::size_t at)
+    // Where the form of the journal shows: the size of a record's head and whether it has a
+    // checksum of its own.
+    struct Form {
+        std::size_t magicSize;
+        std::size_t headSize;
+        bool headChecksum;
+    };
+    constexpr Form kForm2 { EditJournal::kMagic.size(), EditJournal::kRecordHeadSize, true };
+    constexpr Form kForm1 { EditJournal::kMagicV1.size(), EditJournal::kRecordHeadSizeV1, false };
+
+    std::optional<Form> formOf(std::string_view journal)
+    {
+        if (journal.starts_with(EditJournal::kMagic))
+            return kForm2;
+        if (journal.starts_with(EditJournal::kMagicV1))
+            return kForm1;
+        return std::nullopt;
+    }
+
+    bool onlyZeros(std::string_view bytes)
+    {
+        return bytes.find_first_not_of('\0') == std::string_view::npos;
+    }
+
+    // The record at `at`. Only the last record can have been cut short by a crash in the middle of
+    // its write: one whose head is whole but whose payload runs past the end or fails its checksum
+    // while nothing follows it. A file system may also leave zeros where the last write did not
+    // land. Anything else that does not add up is damage.
+    Record readRecord(std::string_view journal, std::size_t at, const Form& form)
     {
         Record record;
         const std::string_view rest = journal.substr(at);
-        if (rest.size() < EditJournal::kRecordHeadSize) {
+        if (rest.size() < form.headSize) {
             record.read = Record::Read::Torn;
             return record;
+        }
+        if (form.headChecksum) {
+            const std::uint64_t headSum = *Reader(rest.substr(25, 8)).u64();
+            if (checksum(rest.substr(0, 25), {}) != headSum) {
+                record.read = onlyZeros(rest) ? Record::Read::Torn : Record::Read::Damaged;
+                return record;
+            }
         }
         Reader head(rest.substr(1, 16));
         const std::uint64_t time = *head.u64();
         const std::uint64_t size = *head.u64();
-        if (size > rest.size() - EditJournal::kRecordHeadSize) {
+        if (size > rest.size() - form.headSize) {
             record.read = Record::Read::Torn;
             return record;
         }
-        record.payload = rest.substr(EditJournal::kRecordHeadSize, static_cast<std::size_t>(size));
-        record.end = at + EditJournal::kRecordHeadSize + record.payload.size();
+        record.payload = rest.substr(form.headSize, static_cast<std::size_t>(size));
+        record.end = at + form.headSize + record.payload.size();
         const std::uint64_t stored = *Reader(rest.substr(17, 8)).u64();
         if (checksum(rest.substr(0, 17), record.payload) != stored) {
             record.read = record.end == journal.size() ? Record::Read::Torn : Record::Read::Damaged;
@@ -181,6 +214,7 @@ std::string EditJournal::recordHead(Kind kind, std::int64_t timeMs, std::string_
     putU64(head, static_cast<std::uint64_t>(timeMs));
     putU64(head, payload.size());
     putU64(head, checksum(head, payload));
+    putU64(head, checksum(head, {}));
     return head;
 }
 
@@ -206,9 +240,10 @@ std::string EditJournal::step(const GameEdit& edit, bool forward, std::int64_t t
 
 std::optional<EditJournal::Header> EditJournal::readHeader(std::string_view journal)
 {
-    if (!journal.starts_with(kMagic))
+    const std::optional<Form> form = formOf(journal);
+    if (!form)
         return std::nullopt;
-    const Record record = readRecord(journal, kMagic.size());
+    const Record record = readRecord(journal, form->magicSize, *form);
     if (record.read != Record::Read::Whole || record.kind != Kind::Header)
         return std::nullopt;
     Reader in(record.payload);
@@ -224,7 +259,8 @@ EditJournal::Replay EditJournal::replay(std::string_view journal, std::string fi
     Replay replay;
     if (!readHeader(journal))
         return replay;
-    const Record header = readRecord(journal, kMagic.size());
+    const Form form = *formOf(journal);
+    const Record header = readRecord(journal, form.magicSize, form);
     replay.lastTimeMs = header.timeMs;
     replay.wholeBytes = header.end;
 
@@ -232,7 +268,7 @@ EditJournal::Replay EditJournal::replay(std::string_view journal, std::string fi
     bool loaded = false;
     replay.status = Replay::Status::Complete;
     for (std::size_t at = header.end; at < journal.size();) {
-        const Record record = readRecord(journal, at);
+        const Record record = readRecord(journal, at, form);
         if (record.read == Record::Read::Torn) {
             replay.status = Replay::Status::TornTail;
             break;

@@ -3,8 +3,9 @@
 // step costs in proportion to the step, and replaying the records on the file gives back the text
 // the editor had, byte for byte.
 //
-// Every record carries its length and a checksum over itself, so that a record cut short by a
-// crash is told apart from a whole one. Only the last record can be cut short (nothing is
+// Every record carries its length, a checksum over itself and one over its head, so that a record
+// cut short by a crash is told apart from a damaged one: a length that was damaged would otherwise
+// pass for a record that runs past the end. Only the last record can be cut short (nothing is
 // appended after a write failed), and then the journal stands for the text before that step: an
 // exact earlier state, never a mixture.
 #pragma once
@@ -35,9 +36,14 @@ public:
     };
 
     // A line for a person who opens the file; the first record follows it.
-    static constexpr std::string_view kMagic = "zam-editor recovery journal 1\n";
-    // The kind, the time, the payload's length and the checksum before every payload.
-    static constexpr std::size_t kRecordHeadSize = 1 + 8 + 8 + 8;
+    static constexpr std::string_view kMagic = "zam-editor recovery journal 2\n";
+    // The kind, the time, the payload's length, the record's checksum and the head's own checksum
+    // before every payload.
+    static constexpr std::size_t kRecordHeadSize = 1 + 8 + 8 + 8 + 8;
+    // Journals of the first form, whose heads have no checksum of their own, are still read: a
+    // journal left by an older editor keeps its edits.
+    static constexpr std::string_view kMagicV1 = "zam-editor recovery journal 1\n";
+    static constexpr std::size_t kRecordHeadSizeV1 = 1 + 8 + 8 + 8;
 
     // The magic line and the header record: how every journal starts.
     static std::string start(const Header& header, std::int64_t timeMs);
@@ -53,7 +59,8 @@ public:
     struct Replay {
         enum class Status {
             Complete, // every record was replayed
-            TornTail, // the last record was cut short: the text is the one before it
+            TornTail, // the last record was cut short (or zeros follow the last whole one): the
+                      // text is the one before it
             Damaged, // a record that is not the last one is damaged, or no header: nothing to offer
             NotFitting, // a step does not fit the text it is replayed on: nothing to offer
         };

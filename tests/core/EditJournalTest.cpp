@@ -128,15 +128,10 @@ namespace {
             std::string damaged = walk.journal;
             damaged[at] = char(damaged[at] ^ (1 << (at % 8)));
             const EditJournal::Replay replay = EditJournal::replay(damaged, sample());
-            // A record damaged in its payload, with whole records after it, was not cut short by
-            // a crash: the journal is not to be trusted at all.
+            // A record damaged anywhere, its length and checksums included, with whole records
+            // after it, was not cut short by a crash: the journal is not to be trusted at all.
             if (at >= walk.ends[0] && at < walk.ends[11]) {
-                std::size_t j = 0;
-                while (walk.ends[j + 1] <= at)
-                    ++j;
-                if (at >= walk.ends[j] + EditJournal::kRecordHeadSize) {
-                    EXPECT_EQ(replay.status, Status::Damaged) << "byte " << at;
-                }
+                EXPECT_EQ(replay.status, Status::Damaged) << "byte " << at;
             }
             if (replay.status == Status::Damaged || replay.status == Status::NotFitting)
                 continue;
@@ -148,8 +143,43 @@ namespace {
             ASSERT_LE(walk.ends[k], at) << "byte " << at << ": a damaged record was replayed";
             ASSERT_EQ(replay.text, walk.states[k]) << "byte " << at;
         }
-        // Damage in the last record leaves the state before it.
-        EXPECT_GE(offered, int(walk.ends[12] - walk.ends[11]));
+        // Damage in the last record's payload leaves the state before it; a head that fails its
+        // own checksum is no torn write.
+        EXPECT_GE(offered, int(walk.ends[12] - walk.ends[11] - EditJournal::kRecordHeadSize));
+    }
+
+    // Where the last write did not land, a file system may leave zeros after the last whole record:
+    // that is a torn tail too, not damage.
+    TEST(EditJournal, ZerosAfterTheLastWholeRecordAreATornTail)
+    {
+        const Journalled walk = journalWalk(sample(), 11, 6);
+        for (const std::size_t zeros : { std::size_t(3), EditJournal::kRecordHeadSize, std::size_t(4096) }) {
+            const EditJournal::Replay replay = EditJournal::replay(walk.journal + std::string(zeros, '\0'), sample());
+            EXPECT_EQ(replay.status, Status::TornTail) << zeros;
+            EXPECT_EQ(replay.text, walk.states.back()) << zeros;
+        }
+    }
+
+    // A journal an older editor left (heads without a checksum of their own) still gives its text.
+    TEST(EditJournal, AJournalOfTheFirstFormIsStillRead)
+    {
+        const Journalled walk = journalWalk(sample(), 12, 8);
+        std::string older(EditJournal::kMagicV1);
+        std::size_t at = EditJournal::kMagic.size();
+        for (std::size_t k = 0; k < walk.ends.size(); ++k) {
+            older += walk.journal.substr(at, 25);
+            older += walk.journal.substr(
+                at + EditJournal::kRecordHeadSize, walk.ends[k] - at - EditJournal::kRecordHeadSize);
+            at = walk.ends[k];
+        }
+        ASSERT_TRUE(EditJournal::readHeader(older));
+        EditJournal::Replay replay = EditJournal::replay(older, sample());
+        EXPECT_EQ(replay.status, Status::Complete);
+        EXPECT_EQ(replay.steps, 8u);
+        EXPECT_EQ(replay.text, walk.states.back());
+        replay = EditJournal::replay(std::string_view(older).substr(0, older.size() - 3), sample());
+        EXPECT_EQ(replay.status, Status::TornTail);
+        EXPECT_EQ(replay.text, walk.states[7]);
     }
 
     TEST(EditJournal, StartsThatAreNoJournalAndStepsThatDoNotFitOfferNothing)

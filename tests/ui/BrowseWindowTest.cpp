@@ -266,12 +266,18 @@ void BrowseWindowTest::missingOrEmptyDatabaseOffersTheOpenDialog()
     QVERIFY(writeFile(editor.dir.filePath(QStringLiteral("blank.inf")), QByteArray()));
     const QString chosen = choice.isEmpty() ? QString() : editor.dir.filePath(choice);
 
-    ModalWatch watch({ ModalWatch::file(chosen) });
+    // An empty file is named with the reason before the dialog asks for another.
+    std::vector<ModalWatch::Answer> answers { ModalWatch::file(chosen) };
+    if (fileExists)
+        answers.insert(answers.begin(), ModalWatch::button(QMessageBox::Ok));
+    ModalWatch watch(std::move(answers));
     editor.window->Form_Load();
 
-    QCOMPARE(watch.seen().size(), std::size_t(1));
-    QCOMPARE(watch.seen().front().className, QStringLiteral("QFileDialog"));
-    QCOMPARE(watch.seen().front().title, QStringLiteral("Open Cheat Database"));
+    QCOMPARE(watch.seen().size(), std::size_t(fileExists ? 2 : 1));
+    if (fileExists)
+        QVERIFY(watch.seen().front().text.contains(QStringLiteral(" is empty (0 bytes)")));
+    QCOMPARE(watch.seen().back().className, QStringLiteral("QFileDialog"));
+    QCOMPARE(watch.seen().back().title, QStringLiteral("Open Cheat Database"));
     QCOMPARE(editor.list("lstGames").count(), games);
     QCOMPARE(editor.list("lstCheats").count(), 0);
     if (games == 0) {

@@ -56,11 +56,19 @@ void DatabaseSession::load(std::string bytes, const QString& path, const FileSta
     {
         const QScopedValueRollback quiet(m_quietClean, true);
         // The steps and the journal belong to the text that goes: kept, the journal could only offer
-        // back edits that the user dropped.
+        // back edits that the user dropped. Gone before the new text shows: a crash from here on
+        // must not offer the dropped edits. A text restored from the file's journal is the
+        // exception: its own journal replaces that one in one rename, so that a crash right after
+        // the restore still finds it.
         m_undo->clear();
-        m_journal->discard();
-        // Gone before the new text shows: a crash from here on must not offer the dropped edits.
-        m_journal->waitUntilWritten();
+        const bool replacedByRename = unsaved
+            && RecoveryJournal::journalPath(path, m_recoveryFolder)
+                == RecoveryJournal::journalPath(m_journalFile, m_recoveryFolder)
+            && !path.isEmpty();
+        if (!replacedByRename) {
+            m_journal->discard();
+            m_journal->waitUntilWritten();
+        }
         m_document.load(std::move(bytes));
         m_path = path;
         m_journalFile = path;
@@ -112,6 +120,17 @@ void DatabaseSession::forgetFilePath()
 void DatabaseSession::discardRecovery()
 {
     m_journal->discard();
+}
+
+void DatabaseSession::dropRecoveryOf(const QString& path)
+{
+    // A clean text keeps no journal: one found there was left by another editor.
+    if (!isModified() || m_journalFile.isEmpty()
+        || RecoveryJournal::journalPath(m_journalFile, m_recoveryFolder)
+            != RecoveryJournal::journalPath(path, m_recoveryFolder))
+        return;
+    m_journal->discard();
+    m_journal->waitUntilWritten();
 }
 
 void DatabaseSession::beginEdit(const QString& name, const std::string& key)
@@ -212,21 +231,23 @@ bool DatabaseSession::flushRecovery()
     return false;
 }
 
-std::optional<DatabaseSession::Recovery> DatabaseSession::findRecovery(
-    const QString& path, QString* keptAsideNote, const QString& recoveryFolder)
+std::optional<DatabaseSession::Recovery> DatabaseSession::findRecovery(const QString& path, QString* keptAsideNote,
+    const QString& recoveryFolder, const std::string* fileBytes, const FileStamp* stamp)
 {
     // The file is hashed only when a journal is there to be checked against it: a start-up without
     // one reads the database once.
-    if (!QFileInfo::exists(RecoveryJournal::journalPath(path, recoveryFolder)))
+    const QString journal = RecoveryJournal::journalPath(path, recoveryFolder);
+    if (journal.isEmpty() || (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink()))
         return std::nullopt;
-    QString aside;
+    RecoveryJournal::KeptAside aside;
     std::optional<RecoveryJournal::Recovered> found
-        = RecoveryJournal::find(path, FileStamp::take(path), &aside, recoveryFolder);
-    if (!aside.isEmpty() && keptAsideNote)
+        = RecoveryJournal::find(path, stamp && fileBytes ? *stamp : FileStamp::take(path), nullptr, recoveryFolder,
+            &aside, stamp ? fileBytes : nullptr);
+    if (!aside.path.isEmpty() && keptAsideNote)
         *keptAsideNote = recoveryKeptAsideText(QDir::toNativeSeparators(path), aside);
     if (!found)
         return std::nullopt;
-    return Recovery { std::move(found->bytes), found->written };
+    return Recovery { std::move(found->bytes), found->written, found->lastStepLost };
 }
 
 void DatabaseSession::removeRecovery(const QString& path, const QString& recoveryFolder)

@@ -67,6 +67,11 @@ public:
     void forgetFilePath();
     // The window is closing or drops the text without saving: its journal goes.
     void discardRecovery();
+    // The text is dropped before the file at `path` is loaded again: when the journal is that
+    // file's, it is gone from the disk when this returns, so that the load does not offer back the
+    // edits the user just dropped.
+    void dropRecoveryOf(const QString& path);
+    const QString& recoveryFolder() const { return m_recoveryFolder; }
 
     // Every change of the text between the outermost beginEdit and its endEdit is one undo step,
     // named by the outermost begin; a step begun inside another joins it.
@@ -93,12 +98,15 @@ public:
     // The unsaved changes that a journal keeps for the file at `path` as it is on disk now. A journal
     // that is never offered (made from a file that changed since, or damaged) is renamed aside, and
     // *keptAsideNote is the status line's text saying where.
+    // With fileBytes, the file just read, whose stamp is `stamp`, the file is not read again.
     struct Recovery {
         std::string bytes;
         QDateTime written;
+        bool lastStepLost = false;
     };
     static std::optional<Recovery> findRecovery(const QString& path, QString* keptAsideNote = nullptr,
-        const QString& recoveryFolder = RecoveryJournal::defaultFolder());
+        const QString& recoveryFolder = RecoveryJournal::defaultFolder(), const std::string* fileBytes = nullptr,
+        const FileStamp* stamp = nullptr);
     // The user declined the offer: the journal goes.
     static void removeRecovery(const QString& path, const QString& recoveryFolder = RecoveryJournal::defaultFolder());
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zam {
 
@@ -24,6 +25,29 @@ public:
         std::string bytes; // the text the editor had, to be loaded as unsaved
         QDateTime written; // when its last step was recorded
         std::size_t steps = 0; // the steps replayed on the file (or on the journal's own text)
+        bool lastStepLost = false; // the last record was cut short by the crash
+    };
+
+    // Why a journal was kept aside instead of offered.
+    enum class Aside {
+        FileChanged, // the database changed since the journal started from it
+        Damaged, // a record before the last one is damaged
+        NotAJournal, // it does not start as a journal does
+        Unreadable, // it cannot be read (its rights, or it is no plain file)
+        NotFitting, // its steps do not fit the file
+    };
+    struct KeptAside {
+        QString path; // where it is now; empty when it could not be moved
+        Aside why = Aside::FileChanged;
+        QString detail; // the system's reason, for Unreadable
+        QString databasePath; // set by pending()
+    };
+
+    // A journal waiting in the folder for a database that is not open, or for an untitled text.
+    struct Pending {
+        QString journalPath;
+        QString databasePath; // empty for an untitled text
+        Recovered recovered;
     };
 
     // Journals live in `folder`, which is never the database's own folder.
@@ -39,10 +63,20 @@ public:
     // of the same name in different folders keep apart.
     static QString journalPath(const QString& databasePath, const QString& folder = defaultFolder());
 
+    // Whether journals may be kept in `folder`: it is no link, belongs to the user and no one else
+    // can write to it (anyone who could would choose what a restore puts back). Empty when it may,
+    // else the reason. A folder that is not there yet may.
+    static QString unsafeFolderReason(const QString& folder);
+
     // The database is loaded: the edits from now on start from the file on disk with this stamp,
     // or, when given, from wholeText (a load that starts unsaved, such as a converted or restored
-    // text), which is then written at once. Removes the database's previous journal, so find() it
-    // first. Without wholeText nothing is written until the first step.
+    // text), which is then written at once. Replaces the database's previous journal, so find() it
+    // first: with wholeText the new journal takes its place in one rename, so that a journal just
+    // restored is never missing from the disk. Without wholeText the old one goes and nothing is
+    // written until the first step.
+    //
+    // An empty databasePath is a text that belongs to no file yet: its journal gets a name of its
+    // own, and its steps start from an empty text. So does a session that was never started.
     bool start(const QString& databasePath, const FileStamp& stamp, std::optional<std::string_view> wholeText = {});
 
     // A step pushed or redone (forward) or undone, already made in the document: its record is on
@@ -74,8 +108,20 @@ public:
     // last step gives the text before that step. A journal of a file that changed since, or one
     // that is damaged or does not fit, is never offered: it is renamed to end in ".recovery-aside"
     // and *keptAside tells where. A journal that gives the file's own text is removed.
+    //
+    // A journal that cannot be read at all is kept aside too, never removed. *why says why a
+    // journal was kept aside. With fileBytes (the file just read, which currentStamp describes),
+    // the file is not read again.
     static std::optional<Recovered> find(const QString& databasePath, const FileStamp& currentStamp,
-        QString* keptAside = nullptr, const QString& folder = defaultFolder());
+        QString* keptAside = nullptr, const QString& folder = defaultFolder(), KeptAside* why = nullptr,
+        const std::string* fileBytes = nullptr);
+
+    // The journals in `folder` of databases other than `except`, and of untitled texts, that can be
+    // offered; those of files that changed since are kept aside, as find() does (listed in *aside).
+    static std::vector<Pending> pending(
+        const QString& except, const QString& folder = defaultFolder(), std::vector<KeptAside>* aside = nullptr);
+    // The text an untitled journal holds.
+    static std::optional<Recovered> readUntitled(const QString& journalPath);
 
 private:
     bool fail(const QString& reason);

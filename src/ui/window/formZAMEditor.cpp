@@ -12,6 +12,7 @@
 #include "models/GameListModel.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/DatabaseFiles.h"
 #include "session/EditCommands.h"
 #include "store/DatabaseText.h"
 #include "store/Favorites.h"
@@ -286,10 +287,11 @@ void formZAMEditor::Form_Load()
     showCredits();
     QString path
         = m_startPath.isEmpty() ? AddBackslash(m_appDir) + fromBytes(zam::format::kDatabaseFileName) : m_startPath;
-    loadAtStart(path);
+    LoadDatabase(path);
     // After the load, which puts the credits back into the status line.
     if (!m_appDirNotice.isEmpty())
         showStatus(std::exchange(m_appDirNotice, QString()));
+    m_files->offerOtherRecoveries([this] { return askToSaveChanges(); });
 }
 
 bool formZAMEditor::FileExists(const QString& path)

@@ -26,6 +26,7 @@ struct ImportPlan;
 struct PlanPick;
 namespace ui {
     class CheatEditor;
+    class DatabaseFiles;
     class CheckDock;
     class GameBrowser;
     class MessageBoxes;
@@ -113,13 +114,8 @@ private:
     void RemoveCheatText(const std::string& key, const std::string& description, const QString& status);
     void DeleteGame(const std::string& key);
     void recoveryFailed(const QString& text, bool beforeQuestion);
-    void loadAtStart(QString path);
-    bool offerRecovery(const QString& path, zam::ui::DatabaseSession::Recovery& found);
+    // Loads through the file workflow; `path` becomes the file loaded.
     bool LoadDatabase(QString& path);
-    std::optional<bool> acceptDatabaseText(const QString& path, std::string& bytes);
-    // A new text from the file at `path` that `stamp` describes; `unsaved` when the text is not
-    // what the file holds (restored or converted).
-    void showDatabase(std::string bytes, const QString& path, const zam::FileStamp& stamp, bool unsaved);
     bool askToSaveChanges();
     // Where the file dialogs start: the open database's folder, or the application directory when
     // nothing is open.
@@ -160,6 +156,8 @@ private:
 
     // The user's work: the document, its undo steps, its file and the recovery journal.
     zam::ui::DatabaseSession* m_session = nullptr;
+    // Every load of a file, with the offer of what a crash left of it.
+    zam::ui::DatabaseFiles* m_files = nullptr;
     zam::FileStamp m_declinedStamp; // the outside change the user chose to keep out of the editor
     bool m_checkingOutside = false;
 

@@ -1,6 +1,6 @@
 // The main window and its database session: every write as an undo step, what an undo shows,
-// loading and saving, the recovery offer at start-up, files that are not CR LF text, and changes
-// made to the file by another program.
+// saving, and changes made to the file by another program. Loading, with the recovery offer and
+// the checks of the text, is the session's file workflow (session/DatabaseFiles).
 #include "formZAMEditor.h"
 
 #include "dialogs/FileDialogs.h"
@@ -9,6 +9,7 @@
 #include "files/OutsideChange.h"
 #include "panels/CheatEditor.h"
 #include "panels/GameBrowser.h"
+#include "session/DatabaseFiles.h"
 #include "session/EditCommands.h"
 #include "session/RecoveryTexts.h"
 #include "store/DatabaseText.h"
@@ -51,6 +52,21 @@ void formZAMEditor::buildSession()
     // session's watch of the window: the box waits until that event is over.
     connect(m_session, &DatabaseSession::recoveryFailed, this, &formZAMEditor::recoveryFailed, Qt::QueuedConnection);
     m_session->watchDialogsOver(this);
+
+    using zam::ui::DatabaseFiles;
+    m_files = new DatabaseFiles(
+        *m_session, *m_messages, this, [this] { return dialogFolder(); }, this);
+    // The listed games point into the old text: they go before it does.
+    connect(m_files, &DatabaseFiles::aboutToLoad, this, [this] {
+        m_browser->clearForLoad();
+        m_cheatEditor->clearCheatList();
+    });
+    connect(m_session, &DatabaseSession::loaded, this, [this] {
+        m_declinedStamp = {};
+        m_browser->showLoaded();
+    });
+    connect(m_files, &DatabaseFiles::status, this, &formZAMEditor::showStatus);
+    connect(m_files, &DatabaseFiles::credits, this, &formZAMEditor::showCredits);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,33 +178,9 @@ void formZAMEditor::recoveryFailed(const QString& text, bool beforeQuestion)
         showStatus(text);
 }
 
-// Start-up: unsaved changes kept for the file as it still is are offered in place of the file;
-// those kept for a file that changed since are put aside, and the status line says where.
-void formZAMEditor::loadAtStart(QString path)
-{
-    QString note;
-    std::optional<zam::ui::DatabaseSession::Recovery> found = zam::ui::DatabaseSession::findRecovery(path, &note);
-    if (found && offerRecovery(path, *found))
-        return;
-    LoadDatabase(path);
-    if (!note.isEmpty())
-        showStatus(note);
-}
-
-// True when the unsaved changes were restored in place of the file.
-bool formZAMEditor::offerRecovery(const QString& path, zam::ui::DatabaseSession::Recovery& found)
-{
-    show();
-    if (m_messages->askYesNo(zam::recoveryOfferText(shownPath(path), found.written)) != QMessageBox::Yes) {
-        zam::ui::DatabaseSession::removeRecovery(path);
-        return false;
-    }
-    showDatabase(std::move(found.bytes), path, zam::FileStamp::take(path), true);
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
-// Loading
+// Loading: every load goes through the session's file workflow (m_files), which offers a journal
+// a crash left of the file first.
 
 QString formZAMEditor::OpenDialog(QWidget* Form1, const QString& Filter, const QString& Title, const QString& InitDir)
 {
@@ -204,64 +196,10 @@ QString formZAMEditor::dialogFolder() const
 
 bool formZAMEditor::LoadDatabase(QString& path)
 {
-    show();
-    QCoreApplication::processEvents();
-    // A folder or a pipe is not taken for a missing file: it is refused with the reason below.
-    const auto worthReading
-        = [](const QString& file) { return FileExists(file) || zam::ui::DatabaseFile::isNotAFile(file); };
-    if (!worthReading(path))
-        path = OpenDialog(this, zam::ui::kDatabaseFilter, QStringLiteral("Open Cheat Database"), dialogFolder());
-    if (!worthReading(path))
-        return false;
-
-    showStatus(QStringLiteral("Reading database, please wait..."));
-    zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
-    if (!read.bytes) {
-        // The text and the path must keep describing the same file.
-        showCredits();
-        m_messages->showCritical(zam::ui::DatabaseFile::readFailureText(QDir::toNativeSeparators(path), read.reason));
-        return false;
-    }
-    std::string& bytes = *read.bytes;
-    const zam::FileStamp stamp = zam::FileStamp::ofContent(path, bytes);
-    const std::optional<bool> converted = acceptDatabaseText(path, bytes);
-    if (!converted) {
-        showCredits();
-        return false;
-    }
-    showDatabase(std::move(bytes), path, stamp, *converted);
-    return true;
-}
-
-// Whether bytes just read may be loaded: nothing when they are no database or the user keeps the
-// old one, else whether they were converted (and so hold changes that are not saved yet).
-std::optional<bool> formZAMEditor::acceptDatabaseText(const QString& path, std::string& bytes)
-{
-    switch (zam::checkDatabaseText(bytes)) {
-    case zam::TextCheck::Ok:
-        return false;
-    case zam::TextCheck::NotADatabase:
-        m_messages->showInfo(shownPath(path) + QStringLiteral(" is not a cheat database."));
-        return std::nullopt;
-    case zam::TextCheck::LfLineEnds:
-        break;
-    }
-    if (m_messages->askYesNo(shownPath(path) + QStringLiteral(" uses LF line ends. Convert them to CR LF?"))
-        != QMessageBox::Yes)
-        return std::nullopt;
-    bytes = zam::lfToCrLf(bytes);
-    return true;
-}
-
-void formZAMEditor::showDatabase(std::string bytes, const QString& path, const zam::FileStamp& stamp, bool unsaved)
-{
-    // The listed games point into the old text: they go before it does.
-    m_browser->clearForLoad();
-    m_cheatEditor->clearCheatList();
-    m_session->load(std::move(bytes), path, stamp, unsaved);
-    m_declinedStamp = {};
-    m_browser->showLoaded();
-    showCredits();
+    const bool loaded = m_files->load(path);
+    if (loaded)
+        path = currentPath();
+    return loaded;
 }
 
 // ---------------------------------------------------------------------------------------------
