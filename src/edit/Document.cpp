@@ -326,6 +326,9 @@ struct Document::Impl {
     // How often each byte stands in them: the filter compares the rarest bytes of its text first.
     std::array<std::uint32_t, 256> headerByteCounts {};
     GameIndex index;
+    // Listings kept until a game comes or goes, each under its filter in small letters; the most
+    // recently asked last.
+    std::vector<std::pair<std::string, SharedGameRefs>> listings;
 
     std::string workingCopy;
     std::string currentKey;
@@ -455,11 +458,17 @@ struct Document::Impl {
             games[i]->pos = i;
             lowerHeaders[i] = games[i]->lowerHeader;
         }
+        bool gamesChanged = !created.empty();
         for (const auto& gone : old)
-            if (gone)
+            if (gone) {
                 indexRemove(gone.get());
+                gamesChanged = true;
+            }
         for (Game* game : created)
             indexAdd(game);
+        // The same games with the same headers (an edit of cheats) list as they did.
+        if (gamesChanged)
+            listings.clear();
         if (recording)
             splices.push_back({ first, old.size(), fresh.size(), withLead, std::move(replaced), std::move(text) });
     }
@@ -606,6 +615,29 @@ struct Document::Impl {
         }
     }
 
+    // The games whose header in small letters holds lowerFilter, in file order.
+    std::vector<GameRef> filterGames(const std::string& lowerFilter, const GameProgress& progress) const;
+
+    SharedGameRefs listing(std::string_view filter, const GameProgress& progress)
+    {
+        const std::string lowerFilter = toLowerAscii(filter);
+        const auto kept = std::find_if(
+            listings.begin(), listings.end(), [&](const auto& listing) { return listing.first == lowerFilter; });
+        if (kept != listings.end()) {
+            std::rotate(kept, kept + 1, listings.end());
+            if (progress && !games.empty())
+                progress(games.size());
+            return listings.back().second;
+        }
+        auto made = std::make_shared<std::vector<GameRef>>(filterGames(lowerFilter, progress));
+        // The region filters and every game stay; of other texts the last few.
+        constexpr std::size_t kKept = 8;
+        if (listings.size() >= kKept)
+            listings.erase(listings.begin());
+        listings.emplace_back(lowerFilter, made);
+        return made;
+    }
+
     void store()
     {
         if (currentKey.empty() || !modified || workingCopy.empty())
@@ -671,6 +703,11 @@ void Document::load(std::string bytes)
         // In file order, so the first of equal headers is the one already there.
         ++d->index.insert(d->games[i].get(), hashes[i]).count;
     }
+    // The region options list these: a click on one then shows a listing made here.
+    d->listing({}, {});
+    for (const std::string_view region : kRegionFilters)
+        if (!region.empty())
+            d->listing(region, {});
 }
 
 bool Document::modified() const
@@ -690,22 +727,31 @@ void Document::setModified(bool modified)
 
 GameRefListing Document::listGames(std::string_view filter, const GameProgress& progress)
 {
+    const SharedGameRefs shared = sharedListing(filter, progress);
+    return { *shared, d->games.size() };
+}
+
+SharedGameRefs Document::sharedListing(std::string_view filter, const GameProgress& progress)
+{
     d->store();
     d->workingCopy.clear();
-    const std::string lowerFilter = toLowerAscii(filter);
-    const std::vector<std::string_view>& headers = d->lowerHeaders;
-    const std::size_t count = headers.size();
-    GameRefListing listing;
-    listing.games.reserve(count);
+    return d->listing(filter, progress);
+}
+
+std::vector<GameRef> Document::Impl::filterGames(const std::string& lowerFilter, const GameProgress& progress) const
+{
+    const std::size_t count = lowerHeaders.size();
+    std::vector<GameRef> listed;
     if (lowerFilter.empty()) {
-        for (const auto& game : d->games)
-            listing.games.push_back(GameRef(game.get()));
-        listing.seen = count;
+        listed.reserve(count);
+        for (const auto& game : games)
+            listed.push_back(GameRef(game.get()));
         if (progress && count > 0)
             progress(count);
-        return listing;
+        return listed;
     }
-    const Probe probe = rarestPair(lowerFilter, d->headerByteCounts);
+    const std::vector<std::string_view>& headers = lowerHeaders;
+    const Probe probe = rarestPair(lowerFilter, headerByteCounts);
     // Progress is told once per stretch of games, not per game: a listing takes a few ms.
     constexpr std::size_t kStretch = 4096;
     for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
@@ -725,7 +771,7 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
                     ++game;
                 const std::string_view header = headers[game];
                 if (base + at + lowerFilter.size() <= header.data() + header.size())
-                    listing.games.push_back(GameRef(d->games[game].get()));
+                    listed.push_back(GameRef(games[game].get()));
                 // A later place in the same header would cross its end too.
                 if (++game == runEnd)
                     break;
@@ -733,11 +779,10 @@ GameRefListing Document::listGames(std::string_view filter, const GameProgress& 
             }
             runBegin = runEnd;
         }
-        listing.seen = stretchEnd;
         if (progress)
-            progress(listing.seen);
+            progress(stretchEnd);
     }
-    return listing;
+    return listed;
 }
 
 std::string_view Document::title(GameRef game) const
