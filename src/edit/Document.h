@@ -102,6 +102,9 @@ public:
 
     // Replaces everything with a newly read file: no working copy, no current game, not modified.
     void load(std::string bytes);
+    // The same, with the text cut at header lines into up to `parts` parts that are read on threads
+    // of their own (load picks the number from the text's size and the processor's cores).
+    void load(std::string bytes, std::size_t parts);
 
     // Whether the working copy may hold changes to store back. It is not "unsaved": the window's
     // session decides that from its undo stack alone and never reads or writes this flag.
