@@ -318,6 +318,8 @@ namespace {
     // Below this a load stays on one thread: starting threads would cost more than they save.
     constexpr std::size_t kBytesPerLoadThread = std::size_t(4) << 20;
     constexpr std::size_t kMaxLoadThreads = 8;
+    // A filter searches the headers of this many games or more on each thread it starts.
+    constexpr std::size_t kGamesPerListThread = 100000;
 
     // Runs work(0) .. work(count - 1), each but the first on a thread of its own; a failure (out of
     // memory) reaches the caller once every thread is done.
@@ -884,36 +886,59 @@ std::vector<GameRef> Document::Impl::filterGames(const std::string& lowerFilter,
     }
     const std::vector<std::string_view>& headers = lowerHeaders;
     const Probe probe = rarestPair(lowerFilter, headerByteCounts);
-    // Progress is told once per stretch of games, not per game: a listing takes a few ms.
-    constexpr std::size_t kStretch = 4096;
-    for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
-        const std::size_t stretchEnd = std::min(count, stretch + kStretch);
-        // Headers that lie one after the other in memory (all of the loaded ones) are searched as
-        // one text; a place found is mapped to its game and counts only when it lies within it.
-        for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
-            const char* const base = headers[runBegin].data();
-            std::size_t runEnd = runBegin + 1;
-            const char* end = base + headers[runBegin].size();
-            for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
-                end += headers[runEnd].size();
-            const std::string_view run(base, std::size_t(end - base));
-            std::size_t game = runBegin;
-            for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
-                while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
-                    ++game;
-                const std::string_view header = headers[game];
-                if (base + at + lowerFilter.size() <= header.data() + header.size())
-                    listed.push_back(GameRef(games[game].get()));
-                // A later place in the same header would cross its end too.
-                if (++game == runEnd)
-                    break;
-                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
+    // The games [from, to) into `out`, telling progress once per stretch of games, not per game.
+    const auto scan = [&](std::size_t from, std::size_t to, std::vector<GameRef>& out, const GameProgress& told) {
+        constexpr std::size_t kStretch = 4096;
+        for (std::size_t stretch = from; stretch < to; stretch += kStretch) {
+            const std::size_t stretchEnd = std::min(to, stretch + kStretch);
+            // Headers that lie one after the other in memory (all of the loaded ones) are searched
+            // as one text; a place found is mapped to its game and counts only when it lies within it.
+            for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
+                const char* const base = headers[runBegin].data();
+                std::size_t runEnd = runBegin + 1;
+                const char* end = base + headers[runBegin].size();
+                for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
+                    end += headers[runEnd].size();
+                const std::string_view run(base, std::size_t(end - base));
+                std::size_t game = runBegin;
+                for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
+                    while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
+                        ++game;
+                    const std::string_view header = headers[game];
+                    if (base + at + lowerFilter.size() <= header.data() + header.size())
+                        out.push_back(GameRef(games[game].get()));
+                    // A later place in the same header would cross its end too.
+                    if (++game == runEnd)
+                        break;
+                    at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
+                }
+                runBegin = runEnd;
             }
-            runBegin = runEnd;
+            if (told)
+                told(stretchEnd);
         }
-        if (progress)
-            progress(stretchEnd);
+    };
+    // The headers of a large file take several ms to search: the cores share them, each a stretch
+    // of games, and progress is told once they are done.
+    const std::size_t parts = count < 2 * kGamesPerListThread
+        ? 1
+        : std::clamp<std::size_t>(
+            std::min<std::size_t>(std::thread::hardware_concurrency(), count / kGamesPerListThread), 1,
+            kMaxLoadThreads);
+    if (parts == 1) {
+        scan(0, count, listed, progress);
+        return listed;
     }
+    std::vector<std::vector<GameRef>> found(parts);
+    runOnThreads(parts, [&](std::size_t k) { scan(count * k / parts, count * (k + 1) / parts, found[k], {}); });
+    std::size_t total = 0;
+    for (const auto& part : found)
+        total += part.size();
+    listed.reserve(total);
+    for (const auto& part : found)
+        listed.insert(listed.end(), part.begin(), part.end());
+    if (progress)
+        progress(count);
     return listed;
 }
 

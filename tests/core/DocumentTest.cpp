@@ -452,6 +452,24 @@ namespace {
         }
     }
 
+    // A filter over enough games to be searched on several threads lists what one pass lists.
+    TEST(Document, AFilterOverManyGamesListsAsOnePass)
+    {
+        std::string flat = ";r\r\n";
+        for (int i = 0; i < 250000; ++i)
+            flat += "#G" + std::to_string(i) + (i % 3 ? "#SLUS-" : "#SLES-") + std::to_string(i % 1000) + "\r\n";
+        Document doc;
+        doc.load(flat);
+        for (const char* filter : { "US-", "s-99", "g12", "#sles-7", "nowhere" }) {
+            SCOPED_TRACE(filter);
+            const GameRefListing listing = doc.listGames(filter);
+            const GameListing expected = zam::listGames(flat, filter);
+            ASSERT_EQ(listing.games.size(), expected.titles.size());
+            for (std::size_t i = 0; i < listing.games.size(); ++i)
+                ASSERT_EQ(doc.title(listing.games[i]), expected.titles[i]) << i;
+        }
+    }
+
     // A listing is kept while the games stay as they are, and made again once a game comes or goes.
     TEST(Document, AListingIsKeptUntilAGameComesOrGoes)
     {
