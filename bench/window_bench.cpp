@@ -1,11 +1,13 @@
-// The editor's window driven offscreen as a user would, on databases of 1,000 and 100,000 games
-// grown from the real cheat list: each operation's time beside a raw read-and-scan and a raw
-// write of the same file measured in the same run, the longest time the window does not answer in
-// the second after an edit, and the peak memory above the empty window.
+// The editor's window driven offscreen as a user would, on databases of 1,000, 100,000 and
+// 1,000,000 games grown from the real cheat list (a size that the free memory cannot hold is left
+// out): each operation's time beside a raw read-and-scan and a raw write of the same file measured
+// in the same run, the longest time the window does not answer in the second after an edit, and
+// the peak memory above the empty window.
 //
-// Run without arguments. Every measured run is a child process of its own, so that the peak
-// memory of one window is not mixed with another's. For a profiler, `--grow GAMES FILE` writes a
-// grown database and `--start-up FILE` measures the start-up alone.
+// Run without arguments, or with the sizes to measure (`window_bench 1000 1000000`). Every
+// measured run is a child process of its own, so that the peak memory of one window is not mixed
+// with another's. For a profiler, `--grow GAMES FILE` writes a grown database and `--start-up
+// FILE` measures the start-up alone.
 #include "formZAMEditor.h"
 
 #include <QAbstractItemView>
@@ -496,6 +498,9 @@ int runWindow(const QString& path)
     auto* update = control<QPushButton>(&window, "btnUpdate");
     const int count = games->model()->rowCount();
 
+    // The first selection of a late game meets whatever the load left for later; the repeats after
+    // it show what a click on any game costs.
+    record(samples, "select the last game, first time", timed([&] { selectRow(games, count - 1); }));
     for (int i = 0; i < kRepeats; ++i) {
         selectRow(games, 0);
         settle();
@@ -534,8 +539,10 @@ int runWindow(const QString& path)
         record(samples, "region filter All", timed([&] { all->click(); }));
     }
 
+    // A text of its own each time: a listing already made for a text is kept, and a new text is
+    // what a user types.
     for (int i = 0; i < kRepeats; ++i) {
-        find->setText(QStringLiteral("slus-0"));
+        find->setText(QStringLiteral("slus-0%1").arg(i));
         settle();
         record(samples, "Enter in the search box", timed([&] { press(find, Qt::Key_Return); }));
         all->click();
@@ -559,16 +566,21 @@ int runWindow(const QString& path)
     auto* searchAll = control<QAction>(&window, "mnuEditSearchAll");
     auto* searchText = control<QLineEdit>(&window, "txtSearchAll");
     auto* searchDock = control<QWidget>(&window, "dockSearch");
+    auto* searchResults = control<QAbstractItemView>(&window, "lstSearchResults");
     searchAll->trigger();
     settle();
     for (int i = 0; i < kRepeats; ++i) {
         searchText->clear();
         settle();
-        record(samples, "search all games", timed([&] {
-            searchText->setText(QStringLiteral("debug menu"));
-            while (!searchDock->windowTitle().endsWith(QStringLiteral("found")))
-                QCoreApplication::processEvents();
-        }));
+        const Stopwatch watch;
+        searchText->setText(QStringLiteral("debug menu"));
+        while (searchResults->model()->rowCount() == 0 && !searchDock->windowTitle().endsWith(QStringLiteral("found")))
+            QCoreApplication::processEvents();
+        record(samples, "search all games, first results", watch.elapsed());
+        while (!searchDock->windowTitle().endsWith(QStringLiteral("found")))
+            QCoreApplication::processEvents();
+        settle();
+        record(samples, "search all games", watch.elapsed());
     }
 
     // Saves with a change to store, as the user would make them, each beside a raw write of the
@@ -673,7 +685,28 @@ int runStartUp(const QString& path)
     return 0;
 }
 
-int report(const QString& program)
+// What the machine can spare now, from /proc/meminfo (0 where that is not known).
+double availableBytes()
+{
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : meminfo.readAll().split('\n'))
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toDouble() * 1024.0;
+    return 0;
+}
+
+// The bytes of a database grown to `games` games, without growing it.
+double grownBytes(const Source& source, int games)
+{
+    double bytes = 0;
+    for (const std::string& block : source.blocks)
+        bytes += double(block.size());
+    return bytes / double(source.blocks.size()) * games;
+}
+
+int report(const QString& program, std::vector<int> sizesWanted)
 {
     const Source source = splitIntoGames(readAll(sourcePath()));
     if (source.blocks.empty()) {
@@ -683,7 +716,16 @@ int report(const QString& program)
 
     QTemporaryDir work;
     std::vector<Size> sizes;
-    for (const int games : { 1000, 100000 }) {
+    for (const int games : sizesWanted) {
+        // The report holds the grown text while a run holds the file, its raw read and the window's
+        // copy: a size is left out where that would not fit.
+        const double needed = grownBytes(source, games) * 6;
+        const double available = availableBytes();
+        if (available > 0 && needed > available) {
+            std::fprintf(
+                stderr, "%d games left out: %.0f MB free, %.0f MB needed\n", games, available / 1e6, needed / 1e6);
+            continue;
+        }
         const QString dir = work.filePath(QString::number(games));
         QDir().mkpath(dir);
         const QString path = dir + QStringLiteral("/codelist.inf");
@@ -692,15 +734,20 @@ int report(const QString& program)
         Samples samples = runChildren(program, QStringLiteral("--window"), path);
         samples.merge(runChildren(program, QStringLiteral("--save-after-edits"), path, kSaveRuns));
         sizes.push_back({ games, std::move(samples) });
+        QFile::remove(path);
     }
+    if (sizes.empty())
+        return 1;
 
-    // A Markdown table: each operation's wall time and processor time at both sizes, and the
-    // ratios to the raw file work of the same run.
+    // A Markdown table: each operation's wall time and processor time at every size, beside the raw
+    // file work of the same run and the ratio to it, and the growth from the smallest size.
     QTextStream out(stdout);
     out << "Grown from " << QDir::cleanPath(sourcePath()) << "; medians of " << kRunsPerSize << " runs x " << kRepeats
         << " clicks; wall time / processor time in ms\n\n";
     // The wait for the window is wall time only.
     auto both = [](const Samples& samples, const std::string& name) {
+        if (!samples.contains(name))
+            return QString();
         QString text = QString::number(medianOf(samples, name), 'f', 2);
         if (samples.contains(name + " cpu"))
             text += QStringLiteral(" / ") + QString::number(medianOf(samples, name + " cpu"), 'f', 2);
@@ -720,6 +767,7 @@ int report(const QString& program)
     };
     const std::vector<std::pair<std::string, std::string>> rows = {
         { "start-up: load and list all games", "raw read-and-scan" },
+        { "select the last game, first time", "" },
         { "select the last game", "" },
         { "switch to another game after an edit", "" },
         { "region filter NTSC", "" },
@@ -732,29 +780,42 @@ int report(const QString& program)
         { "redo an update", "" },
         { "incremental search, one more letter", "" },
         { "incremental search, nothing matches", "" },
+        { "search all games, first results", "raw read-and-scan" },
         { "search all games", "raw read-and-scan" },
         { "save", kRawWrite },
         { kSaveAfterEdits, kRawWriteBeforeEdits },
     };
     const Size& small = sizes.front();
     const Size& large = sizes.back();
-    out << "| Operation | " << small.games << " games | " << large.games << " games | raw, " << large.games
-        << " games | ratio to raw | " << large.games << " / " << small.games << " games |\n";
-    out << "|---|---|---|---|---|---|\n";
+    out << "| Operation | " << small.games << " games |";
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+        out << ' ' << sizes[i].games << " games | raw | ratio to raw |";
+    out << ' ' << large.games << " / " << small.games << " games |\n|---|---|";
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+        out << "---|---|---|";
+    out << "---|\n";
     for (const auto& [name, raw] : rows) {
-        out << "| " << QString::fromStdString(name) << " | " << both(small.samples, name) << " | "
-            << both(large.samples, name) << " | " << (raw.empty() ? QString() : both(large.samples, raw)) << " | "
-            << (raw.empty() ? QString() : ratio(large.samples, name, raw)) << " | "
-            << growth(small.samples, large.samples, name) << " |\n";
+        out << "| " << QString::fromStdString(name) << " | " << both(small.samples, name) << " |";
+        for (std::size_t i = 1; i < sizes.size(); ++i) {
+            const Samples& at = sizes[i].samples;
+            out << ' ' << both(at, name) << " | " << (raw.empty() ? QString() : both(at, raw)) << " | "
+                << (raw.empty() ? QString() : ratio(at, name, raw)) << " |";
+        }
+        out << ' ' << growth(small.samples, large.samples, name) << " |\n";
     }
     out << "| peak memory above the empty window |";
-    for (const Size* size : { &small, &large }) {
-        const double bytes = medianOf(size->samples, "file bytes");
-        const double peak = medianOf(size->samples, "peak memory kB") * 1024.0;
-        out << ' ' << QString::number(peak / 1e6, 'f', 1) << " MB = " << QString::number(peak / bytes, 'f', 2)
-            << "x the file (" << QString::number(bytes / 1e6, 'f', 1) << " MB) |";
+    for (const Size& size : sizes) {
+        const double bytes = medianOf(size.samples, "file bytes");
+        const double peak = medianOf(size.samples, "peak memory kB") * 1024.0;
+        const QString share = QString::number(peak / bytes, 'f', 2) + QStringLiteral("x the file");
+        // The smallest size has one column, the others the file's size and the ratio beside.
+        if (&size == &small)
+            out << ' ' << QString::number(peak / 1e6, 'f', 1) << " MB = " << share << " |";
+        else
+            out << ' ' << QString::number(peak / 1e6, 'f', 1) << " MB | " << QString::number(bytes / 1e6, 'f', 1)
+                << " MB file | " << share << " |";
     }
-    out << " | | |\n";
+    out << " |\n";
 
     const QString longPath = work.filePath(QStringLiteral("long-lines.inf"));
     if (!writeFile(longPath, longLineDatabase()))
@@ -788,5 +849,12 @@ int main(int argc, char** argv)
         return runStartUp(args[2]);
     if (args.size() == 4 && args[1] == QLatin1String("--grow"))
         return writeGrown(args[2].toInt(), args[3]);
-    return report(QApplication::applicationFilePath());
+    // Sizes may be given, to measure one of them alone: `window_bench 1000 1000000`.
+    std::vector<int> sizes;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (const int games = args[i].toInt(); games > 0)
+            sizes.push_back(games);
+    if (sizes.empty() || sizes.size() != std::size_t(args.size() - 1))
+        sizes = { 1000, 100000, 1000000 };
+    return report(QApplication::applicationFilePath(), sizes);
 }

@@ -14,8 +14,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
@@ -256,12 +258,13 @@ namespace {
     // Hands each game's bounds to `found` in file order as soon as they are known, and answers
     // where the lines before the first header line end. A load makes its games on the way, without
     // a list of all the bounds first.
-    template <typename Found> std::size_t forEachGame(std::string_view text, Found found)
+    // A scan may begin at any header line: what comes after one never depends on the lines before.
+    template <typename Found> std::size_t forEachGame(std::string_view text, Found found, std::size_t begin = 0)
     {
         std::size_t leadEnd = text.size();
         std::optional<GameBounds> open; // the last game seen; its gap runs on to the next header line
         bool inBlock = false;
-        for (std::size_t at = nextHeaderOrDotLine(text, 0); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
+        for (std::size_t at = nextHeaderOrDotLine(text, begin); at != npos; at = nextHeaderOrDotLine(text, at + 1)) {
             const std::string_view line = text.substr(at, lineEnd(text, at) - at);
             if (isHeaderLine(line)) {
                 if (!open) {
@@ -286,6 +289,61 @@ namespace {
             found(*open);
         }
         return leadEnd;
+    }
+
+    // Where a text is cut for a load on several threads: at about equal distances, each cut moved on
+    // to the next header line that ends with CR LF; the first is 0 and the last the text's size.
+    std::vector<std::size_t> loadCuts(std::string_view text, std::size_t parts)
+    {
+        std::vector<std::size_t> cuts { 0 };
+        for (std::size_t k = 1; k < parts; ++k) {
+            std::size_t from = std::max(text.size() / parts * k, cuts.back() + 1), at = npos;
+            for (std::size_t hit; from < text.size() && (hit = text.find("\r\n#", from)) != npos; from = hit + 1) {
+                const std::size_t end = text.find(format::kCrLf, hit + 2);
+                if (end == npos)
+                    break;
+                if (isHeaderLine(text.substr(hit + 2, end - hit - 2))) {
+                    at = hit + 2;
+                    break;
+                }
+            }
+            if (at == npos)
+                break;
+            cuts.push_back(at);
+        }
+        cuts.push_back(text.size());
+        return cuts;
+    }
+
+    // Below this a load stays on one thread: starting threads would cost more than they save.
+    constexpr std::size_t kBytesPerLoadThread = std::size_t(4) << 20;
+    constexpr std::size_t kMaxLoadThreads = 8;
+    // A filter searches the headers of this many games or more on each thread it starts.
+    constexpr std::size_t kGamesPerListThread = 100000;
+
+    // Runs work(0) .. work(count - 1), each but the first on a thread of its own; a failure (out of
+    // memory) reaches the caller once every thread is done.
+    template <typename Work> void runOnThreads(std::size_t count, Work work)
+    {
+        std::vector<std::exception_ptr> failures(count);
+        const auto run = [&](std::size_t k) {
+            try {
+                work(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(count);
+        for (std::size_t k = 1; k < count; ++k)
+            threads.emplace_back(run, k);
+        if (count > 0)
+            run(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
     }
 
     struct Segments {
@@ -322,10 +380,14 @@ struct Document::Impl {
     // The header of each game in small letters, side by side with `games`: the game list reads
     // only these, which lie close together, and compares them with a plain search.
     std::vector<std::string_view> lowerHeaders;
-    std::string loadedLowerHeaders; // those of the loaded games, one after the other
+    // Those of the loaded games, one after the other in a string per part of the load.
+    std::vector<std::string> loadedLowerHeaders;
     // How often each byte stands in them: the filter compares the rarest bytes of its text first.
     std::array<std::uint32_t, 256> headerByteCounts {};
     GameIndex index;
+    // Listings kept until a game comes or goes, each under its filter in small letters; the most
+    // recently asked last.
+    std::vector<std::pair<std::string, SharedGameRefs>> listings;
 
     std::string workingCopy;
     std::string currentKey;
@@ -455,11 +517,17 @@ struct Document::Impl {
             games[i]->pos = i;
             lowerHeaders[i] = games[i]->lowerHeader;
         }
+        bool gamesChanged = !created.empty();
         for (const auto& gone : old)
-            if (gone)
+            if (gone) {
                 indexRemove(gone.get());
+                gamesChanged = true;
+            }
         for (Game* game : created)
             indexAdd(game);
+        // The same games with the same headers (an edit of cheats) list as they did.
+        if (gamesChanged)
+            listings.clear();
         if (recording)
             splices.push_back({ first, old.size(), fresh.size(), withLead, std::move(replaced), std::move(text) });
     }
@@ -606,6 +674,37 @@ struct Document::Impl {
         }
     }
 
+    // The games whose header in small letters holds lowerFilter, in file order.
+    std::vector<GameRef> filterGames(const std::string& lowerFilter, const GameProgress& progress) const;
+
+    SharedGameRefs listing(std::string_view filter, const GameProgress& progress)
+    {
+        const std::string lowerFilter = toLowerAscii(filter);
+        const auto kept = std::find_if(
+            listings.begin(), listings.end(), [&](const auto& listing) { return listing.first == lowerFilter; });
+        if (kept != listings.end()) {
+            std::rotate(kept, kept + 1, listings.end());
+            if (progress && !games.empty())
+                progress(games.size());
+            return listings.back().second;
+        }
+        auto made = std::make_shared<std::vector<GameRef>>(filterGames(lowerFilter, progress));
+        // The region filters and every game stay; of other texts the last few.
+        constexpr std::size_t kKept = 8;
+        if (listings.size() >= kKept) {
+            const auto pinned = [](const std::string& filterOf) {
+                return std::find(std::begin(kRegionFilters), std::end(kRegionFilters), toUpperAscii(filterOf))
+                    != std::end(kRegionFilters);
+            };
+            const auto oldest = std::find_if(
+                listings.begin(), listings.end(), [&](const auto& listing) { return !pinned(listing.first); });
+            if (oldest != listings.end())
+                listings.erase(oldest);
+        }
+        listings.emplace_back(lowerFilter, made);
+        return made;
+    }
+
     void store()
     {
         if (currentKey.empty() || !modified || workingCopy.empty())
@@ -633,37 +732,99 @@ Document::~Document() = default;
 
 void Document::load(std::string bytes)
 {
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), bytes.size() / kBytesPerLoadThread), 1,
+        kMaxLoadThreads);
+    load(std::move(bytes), parts);
+}
+
+void Document::load(std::string bytes, std::size_t parts)
+{
     d = std::make_unique<Impl>();
     d->buffer = std::move(bytes);
     const std::string_view all = d->buffer;
-    const std::size_t leadEnd = forEachGame(all, [this, all](const GameBounds& bounds) {
-        auto game = std::make_unique<Game>();
-        game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
-        game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
-        game->header = bounds.header(all);
-        game->pos = d->games.size();
-        d->games.push_back(std::move(game));
+
+    // The text is cut at header lines into a part per thread; each part makes its games, their
+    // headers in small letters and the hashes of their keys, and the parts are joined in order.
+    struct Part {
+        std::vector<std::unique_ptr<Game>> games;
+        std::string lowerHeaders;
+        std::vector<std::uint32_t> hashes;
+        std::array<std::uint32_t, 256> byteCounts {};
+        std::size_t leadEnd = 0;
+    };
+    const std::vector<std::size_t> cuts = loadCuts(all, std::max<std::size_t>(parts, 1));
+    std::vector<Part> made(cuts.size() - 1);
+    const std::size_t threads = made.size();
+    runOnThreads(made.size(), [&](std::size_t k) {
+        Part& part = made[k];
+        const std::string_view text = all.substr(0, cuts[k + 1]);
+        part.leadEnd = forEachGame(
+            text,
+            [&](const GameBounds& bounds) {
+                auto game = std::make_unique<Game>();
+                game->block.setView(all.substr(bounds.blockBegin, bounds.blockEnd - bounds.blockBegin));
+                game->gap.setView(all.substr(bounds.blockEnd, bounds.gapEnd - bounds.blockEnd));
+                game->header = bounds.header(all);
+                part.games.push_back(std::move(game));
+            },
+            cuts[k]);
+        std::size_t headerBytes = 0;
+        for (const auto& game : part.games)
+            headerBytes += game->header.size();
+        part.lowerHeaders.resize(headerBytes);
+        char* lower = part.lowerHeaders.data();
+        part.hashes.reserve(part.games.size());
+        for (const auto& game : part.games) {
+            game->lowerHeader = std::string_view(lower, game->header.size());
+            lower = std::transform(game->header.begin(), game->header.end(), lower, asciiLower);
+            part.hashes.push_back(GameIndex::hashOf(game->key()));
+        }
+        for (const char c : part.lowerHeaders)
+            ++part.byteCounts[static_cast<unsigned char>(c)];
     });
-    d->lead.setView(all.substr(0, leadEnd));
+    d->lead.setView(all.substr(0, made.front().leadEnd));
 
-    std::size_t headerBytes = 0;
-    for (const auto& game : d->games)
-        headerBytes += game->header.size();
-    d->loadedLowerHeaders.resize(headerBytes);
-    d->lowerHeaders.reserve(d->games.size());
-    char* lower = d->loadedLowerHeaders.data();
-    for (const auto& game : d->games) {
-        game->lowerHeader = std::string_view(lower, game->header.size());
-        lower = std::transform(game->header.begin(), game->header.end(), lower, asciiLower);
-        d->lowerHeaders.push_back(game->lowerHeader);
+    std::size_t count = 0;
+    for (const Part& part : made)
+        count += part.games.size();
+    d->games.reserve(count);
+    d->lowerHeaders.reserve(count);
+    std::vector<std::uint32_t> hashes;
+    hashes.reserve(count);
+    for (Part& part : made) {
+        for (auto& game : part.games) {
+            game->pos = d->games.size();
+            d->lowerHeaders.push_back(game->lowerHeader);
+            d->games.push_back(std::move(game));
+        }
+        hashes.insert(hashes.end(), part.hashes.begin(), part.hashes.end());
+        for (std::size_t b = 0; b < part.byteCounts.size(); ++b)
+            d->headerByteCounts[b] += part.byteCounts[b];
+        d->loadedLowerHeaders.push_back(std::move(part.lowerHeaders));
     }
-    for (const char c : d->loadedLowerHeaders)
-        ++d->headerByteCounts[static_cast<unsigned char>(c)];
 
-    d->index.reserve(d->games.size());
-    std::vector<std::uint32_t> hashes(d->games.size());
-    std::transform(d->games.begin(), d->games.end(), hashes.begin(),
-        [](const auto& game) { return GameIndex::hashOf(game->key()); });
+    // The region options list these: a click on one then shows a listing made here. They are made
+    // on a thread of their own while this one fills the index.
+    std::vector<std::string> regions;
+    for (const std::string_view region : kRegionFilters)
+        if (!region.empty())
+            regions.push_back(toLowerAscii(region));
+    std::vector<std::vector<GameRef>> regionGames(regions.size());
+    std::exception_ptr listFailure;
+    const auto listRegions = [&] {
+        try {
+            for (std::size_t r = 0; r < regions.size(); ++r)
+                regionGames[r] = d->filterGames(regions[r], {});
+        } catch (...) {
+            listFailure = std::current_exception();
+        }
+    };
+    std::optional<std::thread> lister;
+    if (threads > 1)
+        lister.emplace(listRegions);
+
+    d->index.reserve(count);
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         if (i + kAhead < hashes.size())
@@ -671,6 +832,16 @@ void Document::load(std::string bytes)
         // In file order, so the first of equal headers is the one already there.
         ++d->index.insert(d->games[i].get(), hashes[i]).count;
     }
+    d->listing({}, {});
+
+    if (lister)
+        lister->join();
+    else
+        listRegions();
+    if (listFailure)
+        std::rethrow_exception(listFailure);
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        d->listings.emplace_back(regions[r], std::make_shared<std::vector<GameRef>>(std::move(regionGames[r])));
 }
 
 bool Document::modified() const
@@ -690,54 +861,85 @@ void Document::setModified(bool modified)
 
 GameRefListing Document::listGames(std::string_view filter, const GameProgress& progress)
 {
+    const SharedGameRefs shared = sharedListing(filter, progress);
+    return { *shared, d->games.size() };
+}
+
+SharedGameRefs Document::sharedListing(std::string_view filter, const GameProgress& progress)
+{
     d->store();
     d->workingCopy.clear();
-    const std::string lowerFilter = toLowerAscii(filter);
-    const std::vector<std::string_view>& headers = d->lowerHeaders;
-    const std::size_t count = headers.size();
-    GameRefListing listing;
-    listing.games.reserve(count);
+    return d->listing(filter, progress);
+}
+
+std::vector<GameRef> Document::Impl::filterGames(const std::string& lowerFilter, const GameProgress& progress) const
+{
+    const std::size_t count = lowerHeaders.size();
+    std::vector<GameRef> listed;
     if (lowerFilter.empty()) {
-        for (const auto& game : d->games)
-            listing.games.push_back(GameRef(game.get()));
-        listing.seen = count;
+        listed.reserve(count);
+        for (const auto& game : games)
+            listed.push_back(GameRef(game.get()));
         if (progress && count > 0)
             progress(count);
-        return listing;
+        return listed;
     }
-    const Probe probe = rarestPair(lowerFilter, d->headerByteCounts);
-    // Progress is told once per stretch of games, not per game: a listing takes a few ms.
-    constexpr std::size_t kStretch = 4096;
-    for (std::size_t stretch = 0; stretch < count; stretch += kStretch) {
-        const std::size_t stretchEnd = std::min(count, stretch + kStretch);
-        // Headers that lie one after the other in memory (all of the loaded ones) are searched as
-        // one text; a place found is mapped to its game and counts only when it lies within it.
-        for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
-            const char* const base = headers[runBegin].data();
-            std::size_t runEnd = runBegin + 1;
-            const char* end = base + headers[runBegin].size();
-            for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
-                end += headers[runEnd].size();
-            const std::string_view run(base, std::size_t(end - base));
-            std::size_t game = runBegin;
-            for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
-                while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
-                    ++game;
-                const std::string_view header = headers[game];
-                if (base + at + lowerFilter.size() <= header.data() + header.size())
-                    listing.games.push_back(GameRef(d->games[game].get()));
-                // A later place in the same header would cross its end too.
-                if (++game == runEnd)
-                    break;
-                at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
+    const std::vector<std::string_view>& headers = lowerHeaders;
+    const Probe probe = rarestPair(lowerFilter, headerByteCounts);
+    // The games [from, to) into `out`, telling progress once per stretch of games, not per game.
+    const auto scan = [&](std::size_t from, std::size_t to, std::vector<GameRef>& out, const GameProgress& told) {
+        constexpr std::size_t kStretch = 4096;
+        for (std::size_t stretch = from; stretch < to; stretch += kStretch) {
+            const std::size_t stretchEnd = std::min(to, stretch + kStretch);
+            // Headers that lie one after the other in memory (all of the loaded ones) are searched
+            // as one text; a place found is mapped to its game and counts only when it lies within it.
+            for (std::size_t runBegin = stretch; runBegin < stretchEnd;) {
+                const char* const base = headers[runBegin].data();
+                std::size_t runEnd = runBegin + 1;
+                const char* end = base + headers[runBegin].size();
+                for (; runEnd < stretchEnd && headers[runEnd].data() == end; ++runEnd)
+                    end += headers[runEnd].size();
+                const std::string_view run(base, std::size_t(end - base));
+                std::size_t game = runBegin;
+                for (std::size_t at = findFrom(run, lowerFilter, 0, probe); at != npos;) {
+                    while (game + 1 < runEnd && headers[game + 1].data() <= base + at)
+                        ++game;
+                    const std::string_view header = headers[game];
+                    if (base + at + lowerFilter.size() <= header.data() + header.size())
+                        out.push_back(GameRef(games[game].get()));
+                    // A later place in the same header would cross its end too.
+                    if (++game == runEnd)
+                        break;
+                    at = findFrom(run, lowerFilter, std::size_t(headers[game].data() - base), probe);
+                }
+                runBegin = runEnd;
             }
-            runBegin = runEnd;
+            if (told)
+                told(stretchEnd);
         }
-        listing.seen = stretchEnd;
-        if (progress)
-            progress(listing.seen);
+    };
+    // The headers of a large file take several ms to search: the cores share them, each a stretch
+    // of games, and progress is told once they are done.
+    const std::size_t parts = count < 2 * kGamesPerListThread
+        ? 1
+        : std::clamp<std::size_t>(
+            std::min<std::size_t>(std::thread::hardware_concurrency(), count / kGamesPerListThread), 1,
+            kMaxLoadThreads);
+    if (parts == 1) {
+        scan(0, count, listed, progress);
+        return listed;
     }
-    return listing;
+    std::vector<std::vector<GameRef>> found(parts);
+    runOnThreads(parts, [&](std::size_t k) { scan(count * k / parts, count * (k + 1) / parts, found[k], {}); });
+    std::size_t total = 0;
+    for (const auto& part : found)
+        total += part.size();
+    listed.reserve(total);
+    for (const auto& part : found)
+        listed.insert(listed.end(), part.begin(), part.end());
+    if (progress)
+        progress(count);
+    return listed;
 }
 
 std::string_view Document::title(GameRef game) const

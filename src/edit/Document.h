@@ -46,6 +46,10 @@ struct GameRefListing {
     std::size_t seen = 0; // every game of the text, listed or not
 };
 
+// A listing shared between the document, which keeps it until a game comes or goes, and the list
+// that shows it: listing the same games again copies nothing.
+using SharedGameRefs = std::shared_ptr<const std::vector<GameRef>>;
+
 // One undoable step: what an edit of one game changed in the text, as the stretches of game blocks
 // it replaced (usually the game alone; a neighbour too when a header line came or went), each with
 // its place among the games and its bytes before and after. Never a copy of the file, so undoing or
@@ -98,6 +102,9 @@ public:
 
     // Replaces everything with a newly read file: no working copy, no current game, not modified.
     void load(std::string bytes);
+    // The same, with the text cut at header lines into up to `parts` parts that are read on threads
+    // of their own (load picks the number from the text's size and the processor's cores).
+    void load(std::string bytes, std::size_t parts);
 
     // Whether the working copy may hold changes to store back. It is not "unsaved": the window's
     // session decides that from its undo stack alone and never reads or writes this flag.
@@ -110,6 +117,10 @@ public:
     // Stores the working copy back and drops it, then lists the games whose whole header line
     // contains the filter (any letter case); an empty filter lists every game.
     GameRefListing listGames(std::string_view filter, const GameProgress& progress = {});
+    // The same games, shared. The listings of every game and of the region filters are made with
+    // the load, and a listing once made is kept until a game comes or goes (an edit of a game's
+    // cheats keeps them): listing them again costs nothing.
+    SharedGameRefs sharedListing(std::string_view filter, const GameProgress& progress = {});
     std::string_view title(GameRef game) const;
     std::string_view id(GameRef game) const;
     // The title in small ASCII letters, taken from copies of the header lines that lie close

@@ -402,6 +402,97 @@ namespace {
         }
     }
 
+    // Lists and finds as the flat text would: every game, the region filters and each key's first game.
+    void expectReadsAsFlat(Document& doc, const std::string& flat)
+    {
+        for (const char* filter : { "", "US-", "ES-", "PS-", "b#" }) {
+            SCOPED_TRACE(filter);
+            const GameRefListing listing = doc.listGames(filter);
+            const GameListing expected = zam::listGames(flat, filter);
+            ASSERT_EQ(listing.seen, expected.seen);
+            ASSERT_EQ(listing.games.size(), expected.titles.size());
+            for (std::size_t i = 0; i < listing.games.size(); ++i) {
+                ASSERT_EQ(doc.title(listing.games[i]), expected.titles[i]) << i;
+                ASSERT_EQ(doc.id(listing.games[i]), expected.ids[i]) << i;
+            }
+        }
+        for (std::size_t i = 0; i < doc.gameCount(); ++i) {
+            const std::string key = doc.key(doc.gameAt(i));
+            const auto block = findGameBlock(flat, key);
+            ASSERT_TRUE(block) << key;
+            ASSERT_EQ(doc.blockBytes(doc.findGame(key)), flat.substr(block->begin, block->size())) << key;
+        }
+    }
+
+    // A load cut at header lines into parts read on threads of their own reads the text as one pass
+    // does, wherever the cuts fall: in the leading lines, after an end line, between equal headers,
+    // and with more parts asked for than there are games.
+    TEST(Document, ALoadInPartsReadsAsOnePass)
+    {
+        std::string text = ";lead\r\n;more lead\r\n";
+        for (int i = 0; i < 40; ++i) {
+            text
+                += "#Game " + std::to_string(i % 7) + "#SLUS-" + std::to_string(i % 5) + "\r\n\"Cheat\r\n8000 0001\r\n";
+            if (i % 9 == 4)
+                text += ".end\r\n;between\r\n";
+            if (i % 11 == 3)
+                text += "#Pal " + std::to_string(i) + "#SLES-" + std::to_string(i) + "\r\n";
+        }
+        const std::string texts[] = { text, text + ".end\r\n;after\r\n", text + "#Last#SCPS-1", ";only lead\r\n",
+            "#One#SLUS-1\r\n", readFile(ZAM_SHARED_DATA_DIR "/real-codelist.inf") };
+        for (const std::string& flat : texts) {
+            for (const std::size_t parts : { 1u, 2u, 3u, 5u, 64u }) {
+                SCOPED_TRACE(testing::Message() << flat.size() << " bytes in " << parts << " parts");
+                Document doc;
+                doc.load(flat, parts);
+                EXPECT_EQ(doc.writtenText(), flat);
+                EXPECT_EQ(doc.gameCount(), zam::listGames(flat, "").seen);
+                expectReadsAsFlat(doc, flat);
+            }
+        }
+    }
+
+    // A filter over enough games to be searched on several threads lists what one pass lists.
+    TEST(Document, AFilterOverManyGamesListsAsOnePass)
+    {
+        std::string flat = ";r\r\n";
+        for (int i = 0; i < 250000; ++i)
+            flat += "#G" + std::to_string(i) + (i % 3 ? "#SLUS-" : "#SLES-") + std::to_string(i % 1000) + "\r\n";
+        Document doc;
+        doc.load(flat);
+        for (const char* filter : { "US-", "s-99", "g12", "#sles-7", "nowhere" }) {
+            SCOPED_TRACE(filter);
+            const GameRefListing listing = doc.listGames(filter);
+            const GameListing expected = zam::listGames(flat, filter);
+            ASSERT_EQ(listing.games.size(), expected.titles.size());
+            for (std::size_t i = 0; i < listing.games.size(); ++i)
+                ASSERT_EQ(doc.title(listing.games[i]), expected.titles[i]) << i;
+        }
+    }
+
+    // A listing is kept while the games stay as they are, and made again once a game comes or goes.
+    TEST(Document, AListingIsKeptUntilAGameComesOrGoes)
+    {
+        Document doc;
+        doc.load(";r\r\n#Ab#SLUS-1\r\n\"x\r\n8000 0001\r\n#Cd#SLES-2\r\n\"y\r\n8000 0002\r\n.end\r\n");
+        const SharedGameRefs us = doc.sharedListing("US-");
+        doc.beginEdit("Ab#SLUS-1");
+        doc.writeCheat("Ab#SLUS-1", "x", "\"z\r\n8000 0003\r\n");
+        static_cast<void>(doc.finishEdit());
+        EXPECT_EQ(doc.sharedListing("us-"), us);
+        doc.beginEdit("New#SLUS-3");
+        doc.writeCheat("New#SLUS-3", "n", "\"n\r\n8000 0004\r\n");
+        const GameEdit added = doc.finishEdit();
+        EXPECT_NE(doc.sharedListing("US-"), us);
+        EXPECT_EQ(doc.sharedListing("US-")->size(), 2u);
+        expectReadsAsFlat(doc, doc.flatText());
+        ASSERT_TRUE(doc.undo(added));
+        EXPECT_EQ(doc.sharedListing("US-")->size(), 1u);
+        ASSERT_TRUE(doc.deleteGame("Cd#SLES-2"));
+        EXPECT_TRUE(doc.sharedListing("ES-")->empty());
+        expectReadsAsFlat(doc, doc.flatText());
+    }
+
     // A game is found by its id alone: the first in file order, in any letter case, also a game
     // that an edit added; a part of an id, a title or a game without an id never answers.
     TEST(Document, FindsTheFirstGameWithAnId)

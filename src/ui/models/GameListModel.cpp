@@ -44,45 +44,61 @@ namespace {
 GameListModel::GameListModel(const Document& document, QObject* parent)
     : QAbstractListModel(parent)
     , m_document(document)
+    , m_games(std::make_shared<std::vector<GameRef>>())
 {
 }
 
 void GameListModel::setGames(std::vector<GameRef> games)
 {
+    setGames(std::make_shared<std::vector<GameRef>>(std::move(games)));
+}
+
+void GameListModel::setGames(SharedGameRefs games)
+{
     beginResetModel();
-    m_games = std::move(games);
+    m_games = games ? std::move(games) : std::make_shared<std::vector<GameRef>>();
     m_lastSearch.reset();
     endResetModel();
 }
 
+std::vector<GameRef>& GameListModel::ownGames()
+{
+    // Every listing is made non-const (make_shared of a vector), so one that nobody else holds
+    // may be changed where it is.
+    if (m_games.use_count() > 1)
+        m_games = std::make_shared<std::vector<GameRef>>(*m_games);
+    return const_cast<std::vector<GameRef>&>(*m_games);
+}
+
 void GameListModel::appendGame(GameRef game)
 {
-    const int row = int(m_games.size());
+    const int row = int(m_games->size());
     beginInsertRows({}, row, row);
-    m_games.push_back(game);
+    ownGames().push_back(game);
     m_lastSearch.reset();
     endInsertRows();
 }
 
 void GameListModel::removeGame(int row)
 {
-    if (row < 0 || row >= int(m_games.size()))
+    if (row < 0 || row >= int(m_games->size()))
         return;
     beginRemoveRows({}, row, row);
-    m_games.erase(m_games.begin() + row);
+    std::vector<GameRef>& games = ownGames();
+    games.erase(games.begin() + row);
     m_lastSearch.reset();
     endRemoveRows();
 }
 
 GameRef GameListModel::game(int row) const
 {
-    return row >= 0 && row < int(m_games.size()) ? m_games[std::size_t(row)] : GameRef();
+    return row >= 0 && row < int(m_games->size()) ? (*m_games)[std::size_t(row)] : GameRef();
 }
 
 int GameListModel::rowOf(GameRef game) const
 {
-    const auto found = std::find(m_games.begin(), m_games.end(), game);
-    return found == m_games.end() ? -1 : int(found - m_games.begin());
+    const auto found = std::find(m_games->begin(), m_games->end(), game);
+    return found == m_games->end() ? -1 : int(found - m_games->begin());
 }
 
 int GameListModel::findTitlePrefix(const QString& text) const
@@ -102,8 +118,9 @@ int GameListModel::findTitlePrefix(const QString& text) const
     // Folding a letter gives what folding its small ASCII letter gives, so the titles in small
     // letters answer the same; they lie close together, where the titles are spread over the file.
     int found = -1;
-    for (std::size_t row = from; row < m_games.size(); ++row) {
-        if (startsWithFolded(m_document.lowerTitle(m_games[row]), prefix)) {
+    const std::vector<GameRef>& games = *m_games;
+    for (std::size_t row = from; row < games.size(); ++row) {
+        if (startsWithFolded(m_document.lowerTitle(games[row]), prefix)) {
             found = int(row);
             break;
         }
@@ -114,12 +131,12 @@ int GameListModel::findTitlePrefix(const QString& text) const
 
 int GameListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_games.size());
+    return parent.isValid() ? 0 : int(m_games->size());
 }
 
 QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() || column != 0 || row < 0 || row >= int(m_games.size()))
+    if (parent.isValid() || column != 0 || row < 0 || row >= int(m_games->size()))
         return {};
     return createIndex(row, 0);
 }

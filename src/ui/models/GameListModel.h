@@ -23,6 +23,8 @@ public:
 
     // Replaces the listing (a rebuild): views lose their current row.
     void setGames(std::vector<GameRef> games);
+    // The same without a copy: the document keeps the listing for the next time too.
+    void setGames(SharedGameRefs games);
     void appendGame(GameRef game);
     void removeGame(int row);
 
@@ -43,8 +45,11 @@ private:
         int row = -1;
     };
 
+    // A listing to change in place: copied first while the document shares it.
+    std::vector<GameRef>& ownGames();
+
     const Document& m_document;
-    std::vector<GameRef> m_games;
+    SharedGameRefs m_games;
     // The last incremental search, until the rows change.
     mutable std::optional<Search> m_lastSearch;
 };

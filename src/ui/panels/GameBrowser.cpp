@@ -25,6 +25,13 @@
 
 namespace zam::ui {
 
+namespace {
+
+    // Rows laid out at once: about a millisecond's work.
+    constexpr int kLayoutBatch = 50000;
+
+} // namespace
+
 GameBrowser::GameBrowser(zam::Document& document, StatusLine& status, QWidget* parent)
     : QGroupBox(QStringLiteral("Game"), parent)
     , m_document(document)
@@ -72,6 +79,11 @@ GameBrowser::GameBrowser(zam::Document& document, StatusLine& status, QWidget* p
     lstGames->installEventFilter(this);
     lstGames->viewport()->installEventFilter(this);
     lstGames->setStyle(makeFocusFrameStyle(this));
+    // A listing of a million games is laid out a stretch at a time between the window's other
+    // events, so that a filter shows its first rows at once and the window answers while the rest
+    // follows; scrollToRow finishes the layout when it must show a row beyond it.
+    lstGames->setLayoutMode(QListView::Batched);
+    lstGames->setBatchSize(kLayoutBatch);
     lstIDs = makeList("lstIDs", m_ids);
     lstIDs->setAccessibleName(QStringLiteral("Game ids"));
     lstIDs->setParent(this);
@@ -140,11 +152,20 @@ void GameBrowser::setCurrentRow(int row, bool quiet)
     const bool was = std::exchange(m_quiet, m_quiet || quiet);
     setListIndex(lstGames, row);
     m_quiet = was;
+    if (row >= 0)
+        scrollToRow(row);
 }
 
 void GameBrowser::scrollToRow(int row)
 {
-    lstGames->scrollTo(m_games->index(row));
+    const QModelIndex index = m_games->index(row);
+    // A row that the batched layout has not reached yet has no place to scroll to.
+    if (index.isValid() && !lstGames->visualRect(index).isValid()) {
+        lstGames->setLayoutMode(QListView::SinglePass);
+        lstGames->doItemsLayout();
+        lstGames->setLayoutMode(QListView::Batched);
+    }
+    lstGames->scrollTo(index);
 }
 
 void GameBrowser::setGamesTooltip(std::size_t listed, std::size_t seen)
@@ -173,18 +194,18 @@ void GameBrowser::ListGames(const std::string& filter)
     BusyCursor busy;
     Redraw(lstGames, false);
     Progress progress(m_status.label());
-    zam::GameRefListing listing = m_document.listGames(filter,
+    zam::SharedGameRefs listing = m_document.sharedListing(filter,
         [&](std::size_t seen) { progress.step([seen] { return QStringLiteral("Reading game %1").arg(seen); }); });
-    const std::size_t listed = listing.games.size();
+    const std::size_t listed = listing->size();
     {
         const bool was = std::exchange(m_quiet, true);
-        m_games->setGames(std::move(listing.games));
+        m_games->setGames(std::move(listing));
         m_quiet = was;
     }
     // Set through the view, so that focusing the list later does not make its first row current.
     lstGames->setCurrentIndex(QModelIndex());
     emit gamesListed();
-    setGamesTooltip(listed, listing.seen);
+    setGamesTooltip(listed, m_document.gameCount());
     Redraw(lstGames, true);
     m_status.showCredits();
 }
@@ -215,7 +236,7 @@ void GameBrowser::listAll(bool again)
 void GameBrowser::clearForLoad()
 {
     const bool was = std::exchange(m_quiet, true);
-    m_games->setGames({});
+    m_games->setGames(std::vector<zam::GameRef>());
     m_quiet = was;
 }
 
