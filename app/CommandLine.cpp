@@ -8,6 +8,15 @@ namespace zam::cli {
 
 namespace {
 
+    // Where an installed copy keeps its database: Qt's data location of the application.
+#if defined(_WIN32)
+    constexpr const char* kDataFolder = "%APPDATA%\\zam\\zam-editor";
+#elif defined(__APPLE__)
+    constexpr const char* kDataFolder = "~/Library/Application Support/zam/zam-editor";
+#else
+    constexpr const char* kDataFolder = "~/.local/share/zam/zam-editor";
+#endif
+
     // Qt's own options, which QApplication understands and removes from the arguments; those in
     // the first list take a value.
     constexpr std::array<std::string_view, 13> kQtOptionsWithValue
@@ -39,6 +48,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 {
     bool help = false, version = false, check = false, json = false, werror = false, rules = false, convert = false;
     std::optional<std::string_view> game;
+    std::string_view platform, display;
     std::vector<std::string_view> files;
     std::string error; // the first wrong argument
     const auto wrong = [&error](std::string text) {
@@ -92,8 +102,17 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
         } else if (isOneOf(bare, kQtFlags) && equals == std::string_view::npos) {
             // For the window's application.
         } else if (isOneOf(bare, kQtOptionsWithValue)) {
-            if (equals == std::string_view::npos && ++i == arguments.size())
+            std::string_view value;
+            if (equals != std::string_view::npos)
+                value = name.substr(equals + 1);
+            else if (++i < arguments.size())
+                value = arguments[i];
+            else
                 wrong(quoted(argument) + " needs a value");
+            if (bare == "platform")
+                platform = value;
+            else if (bare == "display")
+                display = value;
         } else {
             wrong("unknown option " + quoted(argument));
         }
@@ -139,9 +158,42 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     command.mode = check ? Mode::Check : Mode::Window;
     command.json = json;
     command.werror = werror;
+    command.platform = platform;
+    command.display = display;
     if (!files.empty())
         command.file = files.front();
     return command;
+}
+
+bool windowLacksDisplay(const CommandLine& command, const DisplayEnvironment& environment)
+{
+    // Qt takes the first platform of a list such as "wayland;xcb" that starts; a platform's own
+    // options follow its name after a colon.
+    const std::string_view named = command.platform.empty() ? environment.qpaPlatform : command.platform;
+    std::vector<std::string_view> platforms;
+    for (std::size_t at = 0; at <= named.size();) {
+        std::size_t end = named.find(';', at);
+        if (end == std::string_view::npos)
+            end = named.size();
+        std::string_view platform = named.substr(at, end - at);
+        platform = platform.substr(0, platform.find(':'));
+        while (!platform.empty() && platform.front() == ' ')
+            platform.remove_prefix(1);
+        while (!platform.empty() && platform.back() == ' ')
+            platform.remove_suffix(1);
+        if (!platform.empty())
+            platforms.push_back(platform);
+        at = end + 1;
+    }
+    if (platforms.empty())
+        platforms = { "xcb", "wayland" };
+    return std::none_of(platforms.begin(), platforms.end(), [&](std::string_view platform) {
+        if (platform == "xcb")
+            return environment.x11 || !command.display.empty();
+        if (platform.starts_with("wayland"))
+            return environment.wayland;
+        return true;
+    });
 }
 
 std::string usageLine()
@@ -157,22 +209,33 @@ std::string helpText()
           "[zam] Cheat Database Editor: edits codelist.inf, the cheat database of the [zam] PlayStation cheat\n"
           "program.\n"
           "\n"
-          "  DATABASE       the database file to open instead of codelist.inf next to the program\n"
+          "  DATABASE       the database file to open instead of codelist.inf in the application\n"
+          "                 directory: the program's own folder for a portable copy (one whose folder\n"
+          "                 holds codelist.inf or can be written), the user's data folder for an\n"
+          "                 installed copy ("
+        + kDataFolder
+        + "), where the first start\n"
+          "                 puts a copy of the sample database. The window needs a display.\n"
           "  --check FILE   checks every cheat of FILE with the entry checks of the window, and the file\n"
           "                 as a whole; prints one line per problem as compilers do (FILE:LINE: error:\n"
           "                 Title (ID) \"Description\": message), and what the code rules warn of\n"
           "                 (FILE:LINE: warning: ... [-Wrule]; a note for what is often meant). Exits\n"
           "                 with 0 when no error was found, 1 when errors were found, 2 when the file\n"
-          "                 cannot be read. No window is opened, no display is needed.\n"
-          "  --json         with --check: prints the problems as a JSON array instead\n"
+          "                 cannot be read or is a cheat file of an emulator (use --convert for it).\n"
+          "                 The text ends with the count of errors, warnings and notes on the error\n"
+          "                 output.\n"
+          "                 No window is opened, no display is needed.\n"
+          "  --json         with --check: prints the problems as a JSON array instead, and no count\n"
           "  --werror       with --check: warnings count as errors for the exit status (notes do not)\n"
           "  --rules        lists the rules of the warnings, one line each\n"
           "  --convert IN OUT\n"
           "                 converts the cheats of IN into OUT, each a database (.inf), a DuckStation cheat\n"
           "                 list (.txt) or a libretro cheat file (.cht) by its name's ending; lists what\n"
           "                 could not be carried on the error output, one line each with the reason, and\n"
-          "                 exits with 0 when everything was carried, 1 when something was left out, 2 when\n"
-          "                 IN cannot be read or OUT cannot be written. No window, no display.\n"
+          "                 exits with 0 when everything was carried, 1 when something was left out or\n"
+          "                 IN holds no cheat that can be carried (then nothing is written), 2 when IN\n"
+          "                 cannot be read, OUT is IN or cannot be written (a read-only file is not\n"
+          "                 replaced). No window, no display.\n"
           "  --game TITLE#ID\n"
           "                 with --convert: the game of the cheats of a .cht file read (required for\n"
           "                 libretro's), or the one game to write\n"

@@ -26,9 +26,24 @@ struct CommandLine {
     std::string output; // --convert writes this file
     std::string game; // --convert: "TITLE#ID", the game of a .cht file
     bool werror = false; // --check: warnings count as errors in the exit status
+    std::string platform; // Qt's -platform for the window, when given
+    std::string display; // Qt's -display (an X server) for the window, when given
 
     bool operator==(const CommandLine&) const = default;
 };
+
+// What the environment says of the window systems at hand.
+struct DisplayEnvironment {
+    std::string_view qpaPlatform; // QT_QPA_PLATFORM
+    bool x11 = false; // DISPLAY is set
+    bool wayland = false; // WAYLAND_DISPLAY is set
+};
+
+// Whether the window would find no display for its platform. Qt ends the program from inside
+// QApplication (abort, exit status 134) when its platform has no server to talk to, so this is
+// asked first. Only xcb and wayland need one; any other platform (offscreen, eglfs, one that does
+// not exist) is left for Qt to judge. Without a platform named, Qt takes one of those two.
+bool windowLacksDisplay(const CommandLine& command, const DisplayEnvironment& environment);
 
 // The arguments after the program name, in any order. "--" ends the options: what follows is a
 // file name even when it starts with "-". Qt's own window options (-style fusion, -platform

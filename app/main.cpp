@@ -5,6 +5,7 @@
 #include "codes/CodeWarnings.h"
 #include "files/DatabaseFile.h"
 #include "formZAMEditor.h"
+#include "import/ExchangeConvert.h"
 #include "validate/DatabaseCheck.h"
 
 #include <QApplication>
@@ -13,8 +14,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -27,13 +32,37 @@ QIcon applicationIcon()
     return icon;
 }
 
+// What an emulator's cheat file is, and how it becomes a database.
+std::string exchangeFileText(zam::ExchangeFileForm form, const std::string& path)
+{
+    switch (form) {
+    case zam::ExchangeFileForm::DuckStationList:
+        return "a DuckStation cheat list, not a database; zam-editor --convert " + path + " OUT.inf makes one of it";
+    case zam::ExchangeFileForm::Libretro:
+        return "a libretro cheat file (.cht), not a database; zam-editor --convert " + path
+            + " OUT.inf --game \"TITLE#ID\" makes one of it";
+    case zam::ExchangeFileForm::DuckStationGameFile:
+        break;
+    }
+    return "a DuckStation cheat file (.cht) of one game, not a database; zam-editor --convert " + path
+        + " OUT.inf makes one of it";
+}
+
 // Exit status: 0 when no error was found, 1 when errors were found (or, with --werror, warnings), 2
-// when the file cannot be read. Notes never change it.
+// when the file cannot be read or is an emulator's cheat file. Notes never change it. The report
+// goes to the standard output; what keeps it from being made goes to the error output, so that
+// --json prints nothing but a JSON document.
 int checkFile(const QString& path, bool json, bool werror)
 {
+    const std::string shownPath = path.toLocal8Bit().toStdString();
     const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
     if (!read.bytes) {
-        std::fprintf(stderr, "%s: %s\n", path.toLocal8Bit().constData(), read.reason.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", shownPath.c_str(), read.reason.toLocal8Bit().constData());
+        return 2;
+    }
+    // Read as a database, such a file is a heap of nonsense problems.
+    if (const std::optional<zam::ExchangeFileForm> form = zam::exchangeFileFormOf(*read.bytes)) {
+        std::fprintf(stderr, "%s: %s\n", shownPath.c_str(), exchangeFileText(*form, shownPath).c_str());
         return 2;
     }
     const std::vector<zam::CheckProblem> problems = zam::checkDatabase(*read.bytes);
@@ -47,6 +76,10 @@ int checkFile(const QString& path, bool json, bool werror)
             out.append(zam::problemLine(fileName, problem)).push_back('\n');
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!json) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", zam::problemSummary(fileName, problems).c_str());
+    }
     const auto fails = [werror](const zam::CheckProblem& problem) {
         return problem.severity == zam::Severity::Error || (werror && problem.severity == zam::Severity::Warning);
     };
@@ -67,6 +100,35 @@ std::string rulesText()
         out.append(rule.description).push_back('\n');
     }
     return out;
+}
+
+// Qt ends the program with its own words (and exit status 134) when the window's platform finds
+// no display; this says what is missing first, after a named file that is not there.
+bool windowCanStart(const zam::cli::CommandLine& command)
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    (void)command;
+    return true;
+#else
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const zam::cli::DisplayEnvironment environment { platform ? std::string_view(platform) : std::string_view(),
+        set("DISPLAY"), set("WAYLAND_DISPLAY") };
+    if (!zam::cli::windowLacksDisplay(command, environment))
+        return true;
+    if (!command.file.empty()) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::path(command.file), error) && !error)
+            std::fprintf(stderr, "zam-editor: %s: No such file or directory\n", command.file.c_str());
+    }
+    std::fputs("zam-editor: the window needs a display and finds none (DISPLAY for X11, WAYLAND_DISPLAY for "
+               "Wayland); --check and --convert need none\n",
+        stderr);
+    return false;
+#endif
 }
 
 } // namespace
@@ -95,6 +157,8 @@ int main(int argc, char* argv[])
     case zam::cli::Mode::Convert:
         return zam::cli::runConvert(command);
     case zam::cli::Mode::Window:
+        if (!windowCanStart(command))
+            return 2;
         break;
     }
 

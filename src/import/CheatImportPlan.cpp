@@ -522,32 +522,48 @@ ImportPlan planLibretroMerge(std::string_view title, std::string_view id, const 
     return planLibretro(title, id, cheats, database, true, progress);
 }
 
+namespace {
+
+    // A database's records as they stand; only a merge compares their code lines.
+    ImportPlan planDatabase(
+        std::string_view bytes, const DatabaseLookup& database, bool merge, const PlanProgress& progress)
+    {
+        // Each block with its records, found once: their count sizes the progress before any is planned.
+        std::vector<std::pair<std::string_view, std::vector<RecordSpan>>> blocks;
+        std::size_t total = 0;
+        LineScanner lines(bytes);
+        while (lines.next()) {
+            if (isEndLine(lines.line()))
+                break;
+            if (!isHeaderLine(lines.line()))
+                continue;
+            const std::size_t end = gameBlockEnd(bytes, lines.begin());
+            const std::string_view block = bytes.substr(lines.begin(), end - lines.begin());
+            blocks.emplace_back(block, recordSpans(block, 0));
+            total += blocks.back().second.size();
+            lines = LineScanner(bytes, end);
+        }
+        ImportPlan plan;
+        Planner planner(plan, database, merge, progress, total);
+        for (const auto& [block, spans] : blocks) {
+            if (planner.stopped())
+                break;
+            planner.addDatabaseGame(block, spans);
+        }
+        planner.finish();
+        return plan;
+    }
+
+} // namespace
+
 ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& database, const PlanProgress& progress)
 {
-    // Each block with its records, found once: their count sizes the progress before any is planned.
-    std::vector<std::pair<std::string_view, std::vector<RecordSpan>>> blocks;
-    std::size_t total = 0;
-    LineScanner lines(bytes);
-    while (lines.next()) {
-        if (isEndLine(lines.line()))
-            break;
-        if (!isHeaderLine(lines.line()))
-            continue;
-        const std::size_t end = gameBlockEnd(bytes, lines.begin());
-        const std::string_view block = bytes.substr(lines.begin(), end - lines.begin());
-        blocks.emplace_back(block, recordSpans(block, 0));
-        total += blocks.back().second.size();
-        lines = LineScanner(bytes, end);
-    }
-    ImportPlan plan;
-    Planner planner(plan, database, true, progress, total);
-    for (const auto& [block, spans] : blocks) {
-        if (planner.stopped())
-            break;
-        planner.addDatabaseGame(block, spans);
-    }
-    planner.finish();
-    return plan;
+    return planDatabase(bytes, database, true, progress);
+}
+
+ImportPlan planDatabaseImport(std::string_view bytes, const DatabaseLookup& database, const PlanProgress& progress)
+{
+    return planDatabase(bytes, database, false, progress);
 }
 
 std::string normalizedCodes(std::string_view lines)

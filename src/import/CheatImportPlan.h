@@ -118,6 +118,10 @@ ImportPlan planDuckStationMerge(
 ImportPlan planLibretroMerge(std::string_view title, std::string_view id, const std::vector<SourceCheat>& cheats,
     const DatabaseLookup& database, const PlanProgress& progress = {});
 ImportPlan planDatabaseMerge(std::string_view bytes, const DatabaseLookup& database, const PlanProgress& progress = {});
+// Another database's records as an import takes them: each checked as Add checks it, a description
+// taken earlier in its game numbered, no code lines compared.
+ImportPlan planDatabaseImport(
+    std::string_view bytes, const DatabaseLookup& database, const PlanProgress& progress = {});
 
 // Code lines as a merge compares them: each trimmed, upper case, blanks run together into one,
 // empty lines left out, each followed by CR LF.

@@ -7,8 +7,10 @@
 #include "import/CheatImportPlan.h"
 #include "import/DuckStationCheatFile.h"
 #include "import/ExchangeText.h"
+#include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "store/LineEnds.h"
+#include "validate/ValidateEntry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +57,9 @@ namespace {
                 if (added)
                     keys.push_back(cheat.entry.key);
                 block->second += cheat.entry.record;
+                if (windows1252ToUtf8(cheat.entry.description) != cheat.name)
+                    result.changes.push_back(shownCheat(game.title, game.id, cheat.name) + ": written as \""
+                        + windows1252ToUtf8(cheat.entry.description) + "\"");
             }
         }
         std::string text;
@@ -78,13 +83,32 @@ namespace {
         return games;
     }
 
-    void writeDatabase(const std::vector<ExportSource>& games, ConvertResult& result)
+    // The games as an import would write them into an empty database. What an emulator's file gave
+    // is such already; a database's records go through the import's checks.
+    void writeDatabase(const std::vector<ExportSource>& games, bool imported, ConvertResult& result)
     {
-        for (const ExportSource& game : games) {
-            result.bytes += game.block;
-            result.written += listCheats(game.block).size();
+        std::string text;
+        for (const ExportSource& game : games)
+            text += game.block;
+        if (imported) {
+            for (const ExportSource& game : games)
+                result.written += listCheats(game.block).size();
+            result.bytes = text + std::string(format::kEndLine) + std::string(format::kCrLf);
+            return;
         }
-        result.bytes += std::string(format::kEndLine) + std::string(format::kCrLf);
+        const ImportPlan plan = planDatabaseImport(text, {});
+        result.written = plan.writable;
+        result.bytes = databaseOf(plan, result);
+        for (const PlannedGame& game : plan.games)
+            if (game.cheats.empty())
+                result.leftOut.push_back(shownGame(game.title, game.id) + ": a game without cheats");
+    }
+
+    bool isLibretroCountLine(std::string_view line)
+    {
+        const std::size_t equals = line.find('=');
+        return equals != std::string_view::npos && exchange::trim(line.substr(0, equals)) == "cheats"
+            && !exchange::trim(line.substr(equals + 1)).empty();
     }
 
     void writeExport(const std::vector<ExportSource>& games, ExchangeFormat format, ConvertResult& result)
@@ -126,17 +150,59 @@ std::optional<CheatFileKind> cheatFileKindOf(std::string_view path)
     return std::nullopt;
 }
 
+std::string gameArgumentProblem(std::string_view gameUtf8)
+{
+    const std::optional<std::string> game = utf8ToWindows1252(gameUtf8);
+    if (!game || game->find('#') == std::string::npos)
+        return "--game takes the game as \"TITLE#ID\" in Windows-1252 characters, not \"" + std::string(gameUtf8)
+            + "\"";
+    EntryFields fields;
+    const std::size_t hash = game->find('#');
+    fields.title = game->substr(0, hash);
+    fields.id = game->substr(hash + 1);
+    const EntryValidation checked = validateGame(fields);
+    if (checked.valid)
+        return {};
+    return "--game \"" + std::string(gameUtf8)
+        + "\": " + windows1252ToUtf8(std::string_view(checked.message).substr(0, checked.message.find('\r')));
+}
+
+std::optional<ExchangeFileForm> exchangeFileFormOf(std::string_view text)
+{
+    // The end line is a database's own: none of the emulators' files has one.
+    bool libretro = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (isEndLine(line))
+            return std::nullopt;
+        libretro = libretro || isLibretroCountLine(line);
+        at = end + 1;
+    }
+    if (libretro)
+        return ExchangeFileForm::Libretro;
+    if (isDuckStationGameFile(text))
+        return ExchangeFileForm::DuckStationGameFile;
+    // A list names a game by a ":ID" line before its cheats.
+    for (const SourceGame& game : readDuckStation(text))
+        if (!game.serials.empty() && !game.cheats.empty())
+            return ExchangeFileForm::DuckStationList;
+    return std::nullopt;
+}
+
 ConvertResult convertCheats(std::string_view input, const ConvertRequest& request)
 {
     ConvertResult result;
     std::optional<std::string> game; // the key, Windows-1252
     if (!request.game.empty()) {
-        game = utf8ToWindows1252(request.game);
-        if (!game || game->find('#') == std::string::npos) {
-            result.error
-                = "--game takes the game as \"TITLE#ID\" in Windows-1252 characters, not \"" + request.game + "\"";
+        result.error = gameArgumentProblem(request.game);
+        if (!result.error.empty())
             return result;
-        }
+        game = utf8ToWindows1252(request.game);
     }
 
     std::string database;
@@ -190,7 +256,7 @@ ConvertResult convertCheats(std::string_view input, const ConvertRequest& reques
     }
     switch (request.to) {
     case CheatFileKind::Database:
-        writeDatabase(games, result);
+        writeDatabase(games, request.from != CheatFileKind::Database, result);
         break;
     case CheatFileKind::DuckStation:
         writeExport(games, ExchangeFormat::DuckStation, result);

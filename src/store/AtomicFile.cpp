@@ -167,7 +167,9 @@ std::string AtomicWrite::message() const
         break;
     }
     text.append(path.string());
-    if (error)
+    if (readOnly)
+        text.append(": the file is read-only");
+    else if (error)
         text.append(": ").append(error.message());
     return text;
 }
@@ -179,6 +181,12 @@ AtomicWrite writeFileAtomically(const fs::path& path, const BytePieces& pieces, 
     const fs::file_status status = fs::status(target, error);
     if (fs::is_directory(status))
         return failure(AtomicWrite::Step::Open, std::make_error_code(std::errc::is_a_directory), path);
+    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        AtomicWrite refused
+            = failure(AtomicWrite::Step::Replace, std::make_error_code(std::errc::permission_denied), path);
+        refused.readOnly = true;
+        return refused;
+    }
 
     fs::path temporary;
     const int fd = openTemporary(target, temporary, error);

@@ -872,16 +872,89 @@ std::string_view severityName(Severity severity)
     return "error";
 }
 
+namespace {
+
+    enum class Encoding { Windows1252, Utf8 };
+
+    // The bytes that Windows-1252 leaves undefined become C1 controls in UTF-8, which some
+    // terminals obey as well; in UTF-8 the same bytes are parts of characters.
+    bool isControl(unsigned char byte, Encoding bytes)
+    {
+        return byte < 0x20 || byte == 0x7F
+            || (bytes == Encoding::Windows1252
+                && (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D));
+    }
+
+    // Control characters written out, so that a text of the file can neither start a line of the
+    // report of its own nor move the cursor.
+    std::string escapedControls(std::string_view text, Encoding bytes)
+    {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string out;
+        out.reserve(text.size());
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!isControl(byte, bytes)) {
+                out.push_back(c);
+                continue;
+            }
+            switch (c) {
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            default:
+                out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+            }
+        }
+        return out;
+    }
+
+    std::string countedWithSeparators(std::size_t n, std::string_view noun)
+    {
+        std::string digits = std::to_string(n);
+        for (std::size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, 1, ',');
+        return digits.append(" ").append(noun).append(n == 1 ? "" : "s");
+    }
+
+} // namespace
+
 std::string problemLine(std::string_view fileUtf8, const CheckProblem& problem)
 {
     const std::string text = problemText(problem);
     const std::size_t colon = text.find(':'); // after the line number
-    std::string out(fileUtf8);
+    std::string out = escapedControls(fileUtf8, Encoding::Utf8);
     out.append(":").append(text, 0, colon + 1).append(" ").append(severityName(problem.severity)).append(":");
-    out.append(utf8From1252(std::string_view(text).substr(colon + 1)));
+    out.append(utf8From1252(escapedControls(std::string_view(text).substr(colon + 1), Encoding::Windows1252)));
     if (!problem.rule.empty())
         out.append(" [-W").append(problem.rule).append("]");
     return out;
+}
+
+std::string problemSummary(std::string_view fileUtf8, const std::vector<CheckProblem>& problems)
+{
+    std::size_t errors = 0, warnings = 0, notes = 0;
+    for (const CheckProblem& problem : problems) {
+        switch (problem.severity) {
+        case Severity::Error:
+            ++errors;
+            break;
+        case Severity::Warning:
+            ++warnings;
+            break;
+        case Severity::Note:
+            ++notes;
+            break;
+        }
+    }
+    return escapedControls(fileUtf8, Encoding::Utf8) + ": " + countedWithSeparators(errors, "error") + ", "
+        + countedWithSeparators(warnings, "warning") + ", " + countedWithSeparators(notes, "note");
 }
 
 namespace {

@@ -63,8 +63,12 @@ std::string_view severityName(Severity severity);
 
 // "FILE:LINE: error: Title (ID) "Description": message" in UTF-8, as compilers write; a warning
 // ends with its rule, "[-Wrule]". The title and id part is left out for a problem outside every
-// game, the description for one outside every record.
+// game, the description for one outside every record. Control characters are written as "\n",
+// "\r", "\t" and "\xNN" (the file's byte), so that every problem stays one line.
 std::string problemLine(std::string_view fileUtf8, const CheckProblem& problem);
+
+// "FILE: 601 errors, 3,800 warnings, 74 notes", what the text report ends with.
+std::string problemSummary(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
 
 // A JSON array of objects {file, line, title, id, description, message, severity, rule}, UTF-8.
 std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);

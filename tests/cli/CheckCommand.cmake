@@ -110,7 +110,8 @@ file(WRITE "${WORK}/note.inf" "#Racer#SLUS-00001\r\n\"Mirror\r\n80200000 0001\r\
 foreach(run "warning.inf;0" "warning.inf;1;--werror" "note.inf;0" "note.inf;0;--werror" "clean.inf;0;--werror"
     "faults.inf;1")
   list(POP_FRONT run name expected_status)
-  execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" ${run} RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" ${run} RESULT_VARIABLE status OUTPUT_VARIABLE output
+    ERROR_QUIET)
   if(NOT status STREQUAL expected_status)
     message(FATAL_ERROR "${name} ${run}: exit status ${status}, expected ${expected_status}\n${output}")
   endif()
@@ -168,4 +169,62 @@ endforeach()
 execute_process(COMMAND "${EDITOR}" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status STREQUAL "0" OR NOT output MATCHES "^zam-editor [0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "--version: exit status ${status}\n${output}")
+endif()
+
+# The text report ends with a count on the error output, one noun for one; --json prints only JSON.
+foreach(run "faults.inf;3 errors, 0 warnings, 0 notes" "each.inf;2 errors, 11 warnings, 1 note"
+    "clean.inf;0 errors, 0 warnings, 0 notes")
+  list(POP_FRONT run name counts)
+  execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT errors STREQUAL "${WORK}/${name}: ${counts}\n")
+    message(FATAL_ERROR "summary of ${name}: [${errors}], expected [${WORK}/${name}: ${counts}]")
+  endif()
+endforeach()
+
+# Texts of the file cannot forge lines of the report: control characters are written out, in a
+# description, a title and the messages that quote them.
+string(ASCII 27 escape)
+file(WRITE "${WORK}/forged.inf" "#Ra\ncer#SLUS-00001\r\n\"Odd\nforged.inf:1: error: forged\r\n80012344 0001\r\n"
+  "\"Tab\tbed${escape}[2J\r\n80012344 0001\r\n#Other#SLUS-00001\r\n\"B\r\n80012346 0001\r\n.end\r\n")
+set(file "${WORK}/forged.inf")
+execute_process(COMMAND "${EDITOR}" --check "${file}" OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(REGEX MATCHALL "\n[^\n]" line_starts "\n${output}")
+string(REGEX MATCHALL "\n${file}:[0-9]+: " report_starts "\n${output}")
+list(LENGTH line_starts lines)
+list(LENGTH report_starts reports)
+if(lines EQUAL 0 OR NOT lines EQUAL reports)
+  message(FATAL_ERROR "forged: ${lines} lines, of which ${reports} are lines of the report:\n${output}")
+endif()
+foreach(expected
+    "Ra\\ncer (SLUS-00001) \"Tab\\tbed\\x1B[2J\": The cheat \"Odd\\nforged.inf:1: error: forged\" on line 3 has the same code lines."
+    "An earlier game on line 1 has this disc id with the title \"Ra\\ncer\".")
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "forged: the report lacks\n${expected}\n${output}")
+  endif()
+endforeach()
+
+# An emulator's cheat file is named for what it is, with the way to make a database of it.
+file(WRITE "${WORK}/chtdb.txt" "; [ Alpha (USA) {SLUS-00001} ]\n:SLUS-00001\n#Infinite Lives\n80012345 0003\n")
+file(WRITE "${WORK}/alpha.cht" "cheats = 1\n\ncheat0_desc = \"Lives\"\ncheat0_code = \"80012345 0003\"\n")
+file(WRITE "${WORK}/SLUS-00001.cht" "[Lives]\nType = Gameshark\n80012345 0003\n")
+function(expect_exchange_file name expected)
+  foreach(json "" "--json")
+    execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" ${json}
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT status STREQUAL "2" OR NOT output STREQUAL "" OR NOT errors STREQUAL "${WORK}/${name}: ${expected}\n")
+      message(FATAL_ERROR "${name} ${json}: exit status ${status}, printed [${output}] and [${errors}]")
+    endif()
+  endforeach()
+endfunction()
+expect_exchange_file(chtdb.txt
+  "a DuckStation cheat list, not a database; zam-editor --convert ${WORK}/chtdb.txt OUT.inf makes one of it")
+expect_exchange_file(alpha.cht "a libretro cheat file (.cht), not a database; zam-editor --convert ${WORK}/alpha.cht OUT.inf --game \"TITLE#ID\" makes one of it")
+expect_exchange_file(SLUS-00001.cht "a DuckStation cheat file (.cht) of one game, not a database; zam-editor --convert ${WORK}/SLUS-00001.cht OUT.inf makes one of it")
+
+# A file that cannot be read leaves the standard output empty with --json too.
+execute_process(COMMAND "${EDITOR}" --check "${WORK}/missing.inf" --json
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status STREQUAL "2" OR NOT output STREQUAL "" OR NOT errors MATCHES "^${WORK}/missing.inf: [^\n]+\n$")
+  message(FATAL_ERROR "missing --json: exit status ${status}, printed [${output}] and [${errors}]")
 endif()

@@ -19,7 +19,7 @@ CommandLine parse(std::initializer_list<std::string_view> arguments)
 
 CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {}, bool werror = false)
 {
-    return { mode, std::move(file), json, std::move(error), {}, {}, werror };
+    return { mode, std::move(file), json, std::move(error), {}, {}, werror, {}, {} };
 }
 
 CommandLine converting(std::string in, std::string out, std::string game)
@@ -27,6 +27,13 @@ CommandLine converting(std::string in, std::string out, std::string game)
     CommandLine command = expected(Mode::Convert, std::move(in));
     command.output = std::move(out);
     command.game = std::move(game);
+    return command;
+}
+
+CommandLine withWindowSystem(CommandLine command, std::string platform, std::string display)
+{
+    command.platform = std::move(platform);
+    command.display = std::move(display);
     return command;
 }
 
@@ -44,7 +51,8 @@ TEST(CommandLine, ModesInAnyOrder)
         { "a lone dash is a file name", { "-" }, expected(Mode::Window, "-") },
         { "after -- a dash starts a file name", { "--", "-odd.inf" }, expected(Mode::Window, "-odd.inf") },
         { "Qt's window options are let through", { "-style", "fusion", "--platform=offscreen", "-reverse", "a.inf" },
-            expected(Mode::Window, "a.inf") },
+            withWindowSystem(expected(Mode::Window, "a.inf"), "offscreen", "") },
+        { "a display for the window", { "-display", ":1" }, withWindowSystem(expected(Mode::Window), "", ":1") },
         { "check", { "--check", "a.inf" }, expected(Mode::Check, "a.inf") },
         { "check with the file first", { "a.inf", "--check" }, expected(Mode::Check, "a.inf") },
         { "check=FILE", { "--check=a.inf" }, expected(Mode::Check, "a.inf") },
@@ -120,6 +128,37 @@ TEST(CommandLine, HelpStartsWithTheUsageLine)
     for (const char* option :
         { "--check FILE", "--json", "--werror", "--rules", "--convert IN OUT", "--game", "--help", "--version" })
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// Qt aborts when xcb or wayland has no server; every other platform is Qt's to judge.
+TEST(CommandLine, WindowLacksDisplayOnlyWhenNoPlatformCanStart)
+{
+    using zam::cli::DisplayEnvironment;
+    struct DisplayCase {
+        const char* name;
+        std::initializer_list<std::string_view> arguments;
+        DisplayEnvironment environment;
+        bool lacks;
+    };
+    const DisplayCase cases[] = {
+        { "nothing set", {}, {}, true },
+        { "an X display", {}, { "", true, false }, false },
+        { "a Wayland display", {}, { "", false, true }, false },
+        { "xcb without an X display", {}, { "xcb", false, true }, true },
+        { "xcb with one", {}, { "xcb", true, false }, false },
+        { "xcb with -display", { "-display", ":0" }, { "xcb", false, false }, false },
+        { "wayland-egl without Wayland", {}, { "wayland-egl", true, false }, true },
+        { "offscreen", {}, { "offscreen", false, false }, false },
+        { "a platform with its options", {}, { "offscreen:fontengine=freetype", false, false }, false },
+        { "a list whose second can start", {}, { "wayland;xcb", true, false }, false },
+        { "a list of which none can", {}, { "wayland; xcb", false, false }, true },
+        { "a list ending in offscreen", {}, { "xcb;offscreen", false, false }, false },
+        { "an unknown platform is Qt's to name", {}, { "no-such-platform", false, false }, false },
+        { "-platform wins over the environment", { "-platform", "xcb" }, { "offscreen", false, true }, true },
+        { "--platform= too", { "--platform=offscreen" }, { "xcb", false, false }, false },
+    };
+    for (const DisplayCase& c : cases)
+        EXPECT_EQ(zam::cli::windowLacksDisplay(parse(c.arguments), c.environment), c.lacks) << c.name;
 }
 
 } // namespace

@@ -96,3 +96,70 @@ endif()
 expect_convert(unknown-ending 2
   "zam-editor: '${WORK}/list.doc' is no .inf, .txt or .cht file: the name's ending tells what to read or write\n"
   "${WORK}/list.doc" "${WORK}/out.inf")
+
+# OUT that is IN, by its own name, through a link or as a hard link, is refused before anything is
+# read or written: the input stays byte for byte.
+file(WRITE "${WORK}/self.inf" ";kept remark\r\n#Delta#SLUS-00004\r\n\"Lives\r\n80012345 0003\r\n.end\r\n")
+file(READ "${WORK}/self.inf" self_before HEX)
+file(CREATE_LINK "${WORK}/self.inf" "${WORK}/self-link.inf" SYMBOLIC)
+file(CREATE_LINK "${WORK}/self.inf" "${WORK}/self-hard.inf")
+foreach(out "self.inf" "./self.inf" "self-link.inf" "self-hard.inf")
+  expect_convert("onto-itself ${out}" 2
+    "zam-editor: '${WORK}/${out}' is the file to read: --convert writes a new file and never over its input\n"
+    "${WORK}/self.inf" "${WORK}/${out}")
+  file(READ "${WORK}/self.inf" self_after HEX)
+  if(NOT self_after STREQUAL self_before)
+    message(FATAL_ERROR "onto-itself ${out}: the input was changed")
+  endif()
+endforeach()
+expect_convert(list-onto-itself 2
+  "zam-editor: '${WORK}/list.txt' is the file to read: --convert writes a new file and never over its input\n"
+  "${WORK}/list.txt" "${WORK}/list.txt")
+
+# A database to a database is what Import would write into an empty one: a record that Add refuses
+# is left out and named, a description the game repeats gets a number, a game without cheats goes.
+file(WRITE "${WORK}/mixed.inf" ";remark\r\n#Echo#SLUS-00005\r\n\"Lives\r\n80012345 0003\r\n\"Bad\r\n90012345 0001\r\n"
+  "\"Lives\r\n80012346 0004\r\n#Empty#SLUS-00006\r\n.end\r\n")
+expect_convert(inf-to-inf 1
+  "${WORK}/mixed.inf: left out: Echo (SLUS-00005) \"Bad\": opcode refused: Invalid game shark opcode in '900123450001'
+${WORK}/mixed.inf: left out: Empty (SLUS-00006): a game without cheats
+Echo (SLUS-00005) \"Lives\": written as \"Lives (2)\"
+2 cheats written to ${WORK}/echo.inf, 2 left out (listed above).
+"
+  "${WORK}/mixed.inf" "${WORK}/echo.inf")
+expect_file(inf-to-inf "${WORK}/echo.inf"
+  "#Echo#SLUS-00005\r\n\"Lives\r\n80012345 0003\r\n\"Lives (2)\r\n80012346 0004\r\n.end\r\n")
+
+# A file without a cheat writes nothing, not an empty file.
+file(WRITE "${WORK}/empty.inf" "")
+expect_convert(empty-inf 1 "No cheat was found in ${WORK}/empty.inf; nothing was written.\n"
+  "${WORK}/empty.inf" "${WORK}/empty.txt")
+string(ASCII 1 2 200 201 202 127 noise)
+file(WRITE "${WORK}/noise.cht" "${noise}${noise}\n${noise}")
+expect_convert(noise-cht 1 "No cheat was found in ${WORK}/noise.cht; nothing was written.\n"
+  "${WORK}/noise.cht" "${WORK}/noise.inf" --game "Noise#SLUS-00007")
+file(WRITE "${WORK}/refused.inf" "#Echo#SLUS-00005\r\n\"Bad\r\n90012345 0001\r\n.end\r\n")
+expect_convert(nothing-carried 1
+  "${WORK}/refused.inf: left out: Echo (SLUS-00005) \"Bad\": opcode refused: Invalid game shark opcode in '900123450001'
+No cheat of ${WORK}/refused.inf could be carried (1 left out, listed above); nothing was written.
+"
+  "${WORK}/refused.inf" "${WORK}/refused-out.inf")
+foreach(out empty.txt noise.inf refused-out.inf)
+  if(EXISTS "${WORK}/${out}")
+    message(FATAL_ERROR "${out} was written")
+  endif()
+endforeach()
+
+# --game is checked as the window checks a title and an id before the input is even looked for.
+expect_convert(game-bad-id 2 "zam-editor: --game \"Alpha#12345\": The game id is invalid. It should include US, ES, PS or PM code.\n"
+  "${WORK}/missing.cht" "${WORK}/out.inf" --game "Alpha#12345")
+expect_convert(game-without-hash 2
+  "zam-editor: --game takes the game as \"TITLE#ID\" in Windows-1252 characters, not \"Alpha\"\n"
+  "${WORK}/missing.cht" "${WORK}/out.inf" --game "Alpha")
+
+# An output its owner made read-only is not replaced, although the folder would allow the rename.
+file(WRITE "${WORK}/locked.txt" "locked\n")
+file(CHMOD "${WORK}/locked.txt" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+expect_convert(read-only-output 2 "zam-editor: Cannot replace ${WORK}/locked.txt: the file is read-only\n"
+  "${WORK}/db.inf" "${WORK}/locked.txt")
+expect_file(read-only-output "${WORK}/locked.txt" "locked\n")

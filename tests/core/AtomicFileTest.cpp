@@ -65,6 +65,12 @@ TEST_F(AtomicFileTest, AFailureKeepsTheOldFileWholeAndNamesFileAndReason)
         { "a folder in the way of the temporary file",
             [](const fs::path& t) { fs::create_directory(fs::path(t) += ".zam-new"); }, {},
             zam::AtomicWrite::Step::Open, std::make_error_code(std::errc::file_exists).message() },
+        // The rename would succeed in a folder the user may write: the file's own mode says no.
+        { "a file its owner made read-only",
+            [](const fs::path& t) {
+                fs::permissions(t, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            },
+            {}, zam::AtomicWrite::Step::Replace, "the file is read-only" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -186,6 +186,29 @@ TEST(DatabaseCheck, WritesCompilerStyleLinesAndJson)
         std::string::npos);
     const CheckProblem control { ProblemKind::Entry, 1, "A\tB\x01", "", "", "" };
     EXPECT_NE(problemsJson("f", { control }).find("\"A\\tB\\u0001\""), std::string::npos);
+
+    // A text of the file stays on its line: every control character is written out, and the
+    // bytes Windows-1252 leaves undefined (C1 controls once in UTF-8) by their byte.
+    const CheckProblem forged { ProblemKind::Entry, 2, "Ra\rcer", "SLUS-00001", "Odd\nf:1: error: forged\x1B[2J\x7F",
+        "The cheat \"A\tB\x81\" on line 1 has the same code lines." };
+    EXPECT_EQ(problemLine("new\nline.inf", forged),
+        "new\\nline.inf:2: error: Ra\\rcer (SLUS-00001) \"Odd\\nf:1: error: forged\\x1B[2J\\x7F\": The cheat "
+        "\"A\\tB\\x81\" on line 1 has the same code lines.");
+    // In the UTF-8 file name those bytes are parts of characters.
+    EXPECT_EQ(problemLine("caf\xC3\x81.inf", file), "caf\xC3\x81.inf:40: error: No end.");
+}
+
+TEST(DatabaseCheck, SummaryCountsEachSeverityWithThousandsSeparators)
+{
+    const CheckProblem error { ProblemKind::MissingEndLine, 1, "", "", "", "No end." };
+    const CheckProblem warning { ProblemKind::CodeWarning, 1, "", "", "", "w", Severity::Warning, "odd-address" };
+    const CheckProblem note { ProblemKind::CodeWarning, 1, "", "", "", "n", Severity::Note, "ram-mirror" };
+    EXPECT_EQ(problemSummary("db.inf", {}), "db.inf: 0 errors, 0 warnings, 0 notes");
+    EXPECT_EQ(problemSummary("db.inf", { error, warning, note }), "db.inf: 1 error, 1 warning, 1 note");
+    std::vector<CheckProblem> many(12345, warning);
+    many.insert(many.end(), 999, error);
+    many.insert(many.end(), 1000, note);
+    EXPECT_EQ(problemSummary("db.inf", many), "db.inf: 999 errors, 12,345 warnings, 1,000 notes");
 }
 
 // Each warning on its line: a code line's on that line, a cheat's and a game's on their first line,

@@ -158,6 +158,7 @@ private slots:
     void savedGameFileGoesToTheSelectedGame();
     void exportsAGameAndReadsItBackIntoAnother();
     void exportsEveryListedGameAndNamesTheSkipped();
+    void exportDoesNotReplaceAReadOnlyFile();
     void importingTheSameFileAgainWritesNothing();
     void previewSelectsFiltersAndSorts();
     void newGameGoesIntoTheGameOfItsId();
@@ -436,6 +437,29 @@ void ExchangeWindowTest::exportsEveryListedGameAndNamesTheSkipped()
                           "; [ Other Game {SLES-00002} ]\n:SLES-00002\n#Unlock All:Start a new game\n80000004 0004\n"
                           "#Infinite Time\n80000005 0005\n"));
     QVERIFY(!e.window->isModified());
+}
+
+void ExchangeWindowTest::exportDoesNotReplaceAReadOnlyFile()
+{
+    Editor e(kDatabase);
+    const QString file = e.dir.filePath(QStringLiteral("kept.txt"));
+    QVERIFY(writeFile(file, "kept\n"));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // The file dialog asks before replacing a file that exists (accepted after this answer, so that
+    // the question comes as the next box); the write itself then refuses.
+    const auto chooseFile = [file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(file);
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    };
+    ModalWatch watch({ chooseFile, ModalWatch::button(QMessageBox::Yes), ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileExport");
+    QTRY_COMPARE(watch.seen().size(), std::size_t(3));
+    QCOMPARE(watch.seen()[1].text, QStringLiteral("kept.txt already exists.\nDo you want to replace it?"));
+    QCOMPARE(watch.seen()[2].text, QStringLiteral("Cannot replace ") + file);
+    QCOMPARE(watch.seen()[2].icon, QMessageBox::Critical);
+    QCOMPARE(readFile(file), QByteArray("kept\n"));
 }
 
 void ExchangeWindowTest::importingTheSameFileAgainWritesNothing()

@@ -111,6 +111,7 @@ private slots:
     void saveAsCancelledWritesNothing();
     void saveAsToNewFileAsksBeforeCreatingIt();
     void folderInPlaceOfFileCannotBeReplaced();
+    void readOnlyFileIsNotReplaced();
     void writeFailingPartWayKeepsOldFile();
 
     void closingWithChangesAsks_data();
@@ -299,6 +300,25 @@ void SaveWindowTest::folderInPlaceOfFileCannotBeReplaced()
     QVERIFY(e.window->isModified());
     QVERIFY(QFileInfo(e.path()).isDir());
     QCOMPARE(readFile(e.path() + QStringLiteral("/inside.txt")), QByteArray("kept"));
+}
+
+// The folder may be written, so a rename over the file would succeed: its owner's mode decides.
+void SaveWindowTest::readOnlyFileIsNotReplaced()
+{
+    Editor e(kTwoGames);
+    QVERIFY(addNewCheat(e, QStringLiteral("First Game")));
+    QVERIFY(QFile::setPermissions(e.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    ModalWatch watch({ ModalWatch::button(QMessageBox::Ok) });
+    triggerAction(e.window.get(), "mnuFileSave");
+
+    QCOMPARE(watch.seen().size(), std::size_t(1));
+    QCOMPARE(watch.seen()[0].text, QStringLiteral("Cannot replace ") + e.path());
+    QCOMPARE(watch.seen()[0].icon, QMessageBox::Critical);
+    QVERIFY(e.window->isModified());
+    QCOMPARE(readFile(e.path()), kTwoGames);
+    QVERIFY(!(QFile::permissions(e.path()) & QFileDevice::WriteOwner));
+    QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("zam-new")), QStringList());
 }
 
 void SaveWindowTest::writeFailingPartWayKeepsOldFile()
