@@ -64,20 +64,26 @@ inline void setDisclaimerShown(bool shown)
 }
 
 // Runs `answer` on the next modal widget once it is shown (the box or dialog opened by the call
-// that follows).
+// that follows). The poll is a timer owned by the application, and the answer lives in the timer's
+// connection: both go with the timer once the answer has run, or with the application when no
+// modal widget ever showed.
 inline void whenModal(std::function<void(QWidget*)> answer)
 {
-    auto pending = std::make_shared<std::function<void(QWidget*)>>(std::move(answer));
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [pending, poll] {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            QTimer::singleShot(10, *poll);
+            poll->setInterval(10);
             return;
         }
-        (*pending)(modal);
-    };
-    QTimer::singleShot(0, *poll);
+        // The answer may open the next modal widget and wait in its event loop: the timer must
+        // not fire again meanwhile, and the answer must outlive the timer that holds it.
+        poll->stop();
+        auto run = std::move(answer);
+        poll->deleteLater();
+        run(modal);
+    });
+    poll->start(0);
 }
 
 // Answers the next message box with `button`, keeping its text, title and icon.
