@@ -297,16 +297,7 @@ namespace {
     {
         std::vector<std::size_t> cuts { 0 };
         for (std::size_t k = 1; k < parts; ++k) {
-            std::size_t from = std::max(text.size() / parts * k, cuts.back() + 1), at = npos;
-            for (std::size_t hit; from < text.size() && (hit = text.find("\r\n#", from)) != npos; from = hit + 1) {
-                const std::size_t end = text.find(format::kCrLf, hit + 2);
-                if (end == npos)
-                    break;
-                if (isHeaderLine(text.substr(hit + 2, end - hit - 2))) {
-                    at = hit + 2;
-                    break;
-                }
-            }
+            const std::size_t at = nextHeaderAfterLineEnd(text, std::max(text.size() / parts * k, cuts.back() + 1));
             if (at == npos)
                 break;
             cuts.push_back(at);

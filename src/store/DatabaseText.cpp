@@ -172,6 +172,18 @@ std::string missingEndTail(std::string_view lastBytes)
     return missing;
 }
 
+std::size_t nextHeaderAfterLineEnd(std::string_view text, std::size_t from)
+{
+    for (std::size_t hit; from < text.size() && (hit = text.find("\r\n#", from)) != npos; from = hit + 1) {
+        const std::size_t end = text.find(format::kCrLf, hit + 2);
+        if (end == npos)
+            return npos;
+        if (isHeaderLine(text.substr(hit + 2, end - hit - 2)))
+            return hit + 2;
+    }
+    return npos;
+}
+
 void ensureEndLine(std::string& text)
 {
     const std::size_t n = format::kEndTail.size();

@@ -73,6 +73,11 @@ std::string normalizeGameId(std::string_view id);
 // and is found by its header "#" + title.
 std::size_t findGame(std::string_view text, std::string_view key);
 
+// Where the first header line after a CR LF at or after `from` starts, or npos: a place where a
+// text can be cut into parts that each hold whole games. A header line without its CR LF (the
+// last line of the text) is no such place.
+std::size_t nextHeaderAfterLineEnd(std::string_view text, std::size_t from);
+
 // Where the line starting at pos ends: its CR LF, or the end of the text for a last line without one.
 std::size_t lineEnd(std::string_view text, std::size_t pos);
 

@@ -711,18 +711,9 @@ namespace {
         std::vector<Chunk> chunks;
         std::size_t begin = 0, firstLine = 1;
         for (std::size_t k = 1; k < count; ++k) {
-            std::size_t from = std::max(text.size() / count * k, begin), at = npos;
             // A line starts after every CR LF; one that runs to the end of the text stays with the chunk
             // before it.
-            for (std::size_t hit; (hit = text.find("\r\n#", from)) != npos; from = hit + 1) {
-                const std::size_t end = text.find(format::kCrLf, hit + 2);
-                if (end == npos)
-                    break;
-                if (isHeaderLine(text.substr(hit + 2, end - hit - 2))) {
-                    at = hit + 2;
-                    break;
-                }
-            }
+            const std::size_t at = nextHeaderAfterLineEnd(text, std::max(text.size() / count * k, begin));
             if (at == npos)
                 break;
             chunks.push_back({ begin, at, firstLine, false });
