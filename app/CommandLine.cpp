@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace zam::cli {
 
@@ -47,7 +48,7 @@ namespace {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 {
     bool help = false, version = false, check = false, json = false, werror = false, rules = false, convert = false;
-    std::optional<std::string_view> game;
+    std::optional<std::string_view> game, format;
     std::string_view platform, display;
     std::vector<std::string_view> files;
     std::string error; // the first wrong argument
@@ -95,6 +96,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
             json = true;
         } else if (argument.starts_with("--json=")) {
             wrong("--json takes no value");
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            if (argument.size() > 8)
+                format = argument.substr(9);
+            else if (++i < arguments.size())
+                format = arguments[i];
+            else
+                wrong("--format needs one of text, json, github, sarif");
         } else if (argument == "--werror") {
             werror = true;
         } else if (argument == "--rules") {
@@ -126,7 +134,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     if (!error.empty())
         return badUse(std::move(error));
     if (rules) {
-        if (check || json || werror || convert || game || !files.empty())
+        if (check || json || format || werror || convert || game || !files.empty())
             return badUse("--rules takes no file and no other option");
         CommandLine command;
         command.mode = Mode::Rules;
@@ -134,6 +142,24 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
     }
     if (json && !check)
         return badUse("--json works only with --check");
+    if (format && !check)
+        return badUse("--format works only with --check");
+    ReportFormat reportFormat = json ? ReportFormat::Json : ReportFormat::Text;
+    if (format) {
+        constexpr std::array<std::pair<std::string_view, ReportFormat>, 4> kFormats { {
+            { "text", ReportFormat::Text },
+            { "json", ReportFormat::Json },
+            { "github", ReportFormat::Github },
+            { "sarif", ReportFormat::Sarif },
+        } };
+        const auto known
+            = std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& entry) { return entry.first == *format; });
+        if (known == kFormats.end())
+            return badUse("unknown format " + quoted(*format) + "; --format takes text, json, github or sarif");
+        if (json && known->second != ReportFormat::Json)
+            return badUse("--json and --format=" + std::string(*format) + " do not go together");
+        reportFormat = known->second;
+    }
     if (game && !convert)
         return badUse("--game works only with --convert");
     if (convert) {
@@ -156,7 +182,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
         return badUse("--check needs the database file to check");
     CommandLine command;
     command.mode = check ? Mode::Check : Mode::Window;
-    command.json = json;
+    command.format = reportFormat;
     command.werror = werror;
     command.platform = platform;
     command.display = display;
@@ -198,7 +224,8 @@ bool windowLacksDisplay(const CommandLine& command, const DisplayEnvironment& en
 
 std::string usageLine()
 {
-    return "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --convert IN OUT [--game "
+    return "Usage: zam-editor [DATABASE] | --check FILE [--json | --format=FORMAT] [--werror] | --rules | --convert IN "
+           "OUT [--game "
            "TITLE#ID] | --help | --version";
 }
 
@@ -226,6 +253,12 @@ std::string helpText()
           "                 output.\n"
           "                 No window is opened, no display is needed.\n"
           "  --json         with --check: prints the problems as a JSON array instead, and no count\n"
+          "  --format=FORMAT\n"
+          "                 with --check: text (the report above), json (as --json), github (one GitHub\n"
+          "                 Actions annotation a problem, ::error file=FILE,line=LINE,title=RULE::message;\n"
+          "                 ::warning, ::notice for a note) or sarif (a SARIF 2.1.0 log with a rule for\n"
+          "                 each rule of the warnings and entry-check for the errors); only text prints the\n"
+          "                 count\n"
           "  --werror       with --check: warnings count as errors for the exit status (notes do not)\n"
           "  --rules        lists the rules of the warnings, one line each\n"
           "  --convert IN OUT\n"

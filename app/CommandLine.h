@@ -18,10 +18,18 @@ enum class Mode {
     BadUse, // print `error` and the usage line, exit 2
 };
 
+// How --check prints its problems.
+enum class ReportFormat {
+    Text, // one line a problem as compilers write, and a count on the error output
+    Json,
+    Github, // GitHub Actions workflow commands
+    Sarif,
+};
+
 struct CommandLine {
     Mode mode = Mode::Window;
     std::string file;
-    bool json = false; // --check prints JSON
+    ReportFormat format = ReportFormat::Text; // of --check
     std::string error; // one line, for BadUse
     std::string output; // --convert writes this file
     std::string game; // --convert: "TITLE#ID", the game of a .cht file

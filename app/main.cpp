@@ -51,8 +51,8 @@ std::string exchangeFileText(zam::ExchangeFileForm form, const std::string& path
 // Exit status: 0 when no error was found, 1 when errors were found (or, with --werror, warnings), 2
 // when the file cannot be read or is an emulator's cheat file. Notes never change it. The report
 // goes to the standard output; what keeps it from being made goes to the error output, so that
-// --json prints nothing but a JSON document.
-int checkFile(const QString& path, bool json, bool werror)
+// every format but text prints nothing but its document.
+int checkFile(const QString& path, zam::cli::ReportFormat format, bool werror)
 {
     const std::string shownPath = path.toLocal8Bit().toStdString();
     const zam::ui::DatabaseFile::ReadResult read = zam::ui::DatabaseFile::read(path);
@@ -69,14 +69,23 @@ int checkFile(const QString& path, bool json, bool werror)
     const QByteArray name = path.toUtf8();
     const std::string_view fileName(name.constData(), std::size_t(name.size()));
     std::string out;
-    if (json) {
+    switch (format) {
+    case zam::cli::ReportFormat::Json:
         out = zam::problemsJson(fileName, problems);
-    } else {
+        break;
+    case zam::cli::ReportFormat::Github:
+        out = zam::problemsGithub(fileName, problems);
+        break;
+    case zam::cli::ReportFormat::Sarif:
+        out = zam::problemsSarif(fileName, problems);
+        break;
+    case zam::cli::ReportFormat::Text:
         for (const zam::CheckProblem& problem : problems)
             out.append(zam::problemLine(fileName, problem)).push_back('\n');
+        break;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (!json) {
+    if (format == zam::cli::ReportFormat::Text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", zam::problemSummary(fileName, problems).c_str());
     }
@@ -150,7 +159,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "zam-editor: %s\n%s\n", command.error.c_str(), zam::cli::usageLine().c_str());
         return 2;
     case zam::cli::Mode::Check:
-        return checkFile(QFile::decodeName(command.file.c_str()), command.json, command.werror);
+        return checkFile(QFile::decodeName(command.file.c_str()), command.format, command.werror);
     case zam::cli::Mode::Rules:
         std::fputs(rulesText().c_str(), stdout);
         return 0;

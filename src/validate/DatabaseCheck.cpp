@@ -1007,4 +1007,130 @@ std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProbl
     return out.append(problems.empty() ? "]\n" : "\n]\n");
 }
 
+std::string_view problemRule(const CheckProblem& problem)
+{
+    return problem.rule.empty() ? kEntryCheckRule : problem.rule;
+}
+
+namespace {
+
+    // The message of the text report after "FILE:LINE: severity: ", in UTF-8.
+    std::string reportMessage(const CheckProblem& problem)
+    {
+        const std::string text = problemText(problem);
+        const std::size_t colon = text.find(':'); // after the line number
+        return utf8From1252(escapedControls(std::string_view(text).substr(colon + 2), Encoding::Windows1252));
+    }
+
+    std::string githubEscaped(std::string_view text, bool property)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (const char c : text) {
+            switch (c) {
+            case '%':
+                out.append("%25");
+                break;
+            case '\r':
+                out.append("%0D");
+                break;
+            case '\n':
+                out.append("%0A");
+                break;
+            case ':':
+                out.append(property ? "%3A" : ":");
+                break;
+            case ',':
+                out.append(property ? "%2C" : ",");
+                break;
+            default:
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    // A file name as a URI reference: its bytes beyond the unreserved ones and '/' percent-encoded,
+    // Windows' backslashes as slashes, and an absolute name under file://.
+    std::string fileUri(std::string_view fileUtf8)
+    {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string path(fileUtf8);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const bool drive = path.size() > 2 && path[1] == ':' && path[2] == '/'
+            && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+        std::string out = path.starts_with('/') ? "file://" : drive ? "file:///" : "";
+        for (std::size_t at = 0; at < path.size(); ++at) {
+            const char c = path[at];
+            const auto byte = static_cast<unsigned char>(c);
+            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                || c == '.' || c == '_' || c == '~' || c == '/' || (c == ':' && at == 1 && drive);
+            if (plain)
+                out.push_back(c);
+            else
+                out.append("%").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+        }
+        return out;
+    }
+
+    std::string_view sarifLevel(Severity severity)
+    {
+        return severity == Severity::Error ? "error" : severity == Severity::Warning ? "warning" : "note";
+    }
+
+} // namespace
+
+std::string problemsGithub(std::string_view fileUtf8, const std::vector<CheckProblem>& problems)
+{
+    const std::string file = githubEscaped(fileUtf8, true);
+    std::string out;
+    for (const CheckProblem& p : problems) {
+        out.append("::").append(p.severity == Severity::Note ? "notice" : severityName(p.severity));
+        out.append(" file=").append(file).append(",line=").append(std::to_string(std::max<std::size_t>(p.line, 1)));
+        out.append(",title=").append(githubEscaped(problemRule(p), true));
+        out.append("::").append(githubEscaped(reportMessage(p), false)).push_back('\n');
+    }
+    return out;
+}
+
+std::string problemsSarif(std::string_view fileUtf8, const std::vector<CheckProblem>& problems)
+{
+    std::vector<std::string_view> ruleIds { kEntryCheckRule };
+    std::string out = "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
+                      "  \"version\": \"2.1.0\",\n  \"runs\": [{\n"
+                      "    \"tool\": {\"driver\": {\"name\": \"zam-editor\", \"rules\": [\n"
+                      "      {\"id\": \"entry-check\", \"shortDescription\": {\"text\": \"what the entry checks of the "
+                      "editor refuse, and what keeps the file from being read as the editor writes it\"}, "
+                      "\"defaultConfiguration\": {\"level\": \"error\"}}";
+    for (const CodeRule& rule : codeRules()) {
+        ruleIds.push_back(rule.name);
+        out.append(",\n      {\"id\": ");
+        appendJsonString(out, rule.name);
+        out.append(", \"shortDescription\": {\"text\": ");
+        appendJsonString(out, rule.description);
+        out.append("}, \"defaultConfiguration\": {\"level\": \"")
+            .append(rule.level == RuleLevel::Note ? "note" : "warning")
+            .append("\"}}");
+    }
+    out.append("\n    ]}},\n    \"results\": [");
+    std::string uri;
+    appendJsonString(uri, fileUri(fileUtf8));
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const CheckProblem& p = problems[i];
+        const std::string_view rule = problemRule(p);
+        const auto index = std::size_t(std::find(ruleIds.begin(), ruleIds.end(), rule) - ruleIds.begin());
+        out.append(i == 0 ? "\n      {\"ruleId\": " : ",\n      {\"ruleId\": ");
+        appendJsonString(out, rule);
+        if (index < ruleIds.size())
+            out.append(", \"ruleIndex\": ").append(std::to_string(index));
+        out.append(", \"level\": \"").append(sarifLevel(p.severity)).append("\", \"message\": {\"text\": ");
+        appendJsonString(out, reportMessage(p));
+        out.append("}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": ").append(uri);
+        out.append("}, \"region\": {\"startLine\": ")
+            .append(std::to_string(std::max<std::size_t>(p.line, 1)))
+            .append("}}}]}");
+    }
+    return out.append(problems.empty() ? "]\n  }]\n}\n" : "\n    ]\n  }]\n}\n");
+}
+
 } // namespace zam

@@ -73,4 +73,21 @@ std::string problemSummary(std::string_view fileUtf8, const std::vector<CheckPro
 // A JSON array of objects {file, line, title, id, description, message, severity, rule}, UTF-8.
 std::string problemsJson(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
 
+// The rule a problem is reported under for tools that want one for each: a warning's own rule, or
+// kEntryCheckRule for every error.
+inline constexpr std::string_view kEntryCheckRule = "entry-check";
+std::string_view problemRule(const CheckProblem& problem);
+
+// One GitHub Actions workflow command a problem, "::error file=FILE,line=LINE,title=RULE::message"
+// ("::warning", "::notice" for a note), with the message as in the text report after its
+// severity. '%', CR and LF are written as GitHub decodes them, and in the properties ',' and ':'
+// too, so that no text of the file can end a command early or start one of its own.
+std::string problemsGithub(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
+
+// A SARIF 2.1.0 log of one run: a rule for each rule of codeRules() and one, kEntryCheckRule, for
+// the errors; a result a problem with its rule, level, message and line. A relative file name is
+// the artifact's URI as given, relative to where the tool reading the log takes it from; an
+// absolute one becomes a file:// URI.
+std::string problemsSarif(std::string_view fileUtf8, const std::vector<CheckProblem>& problems);
+
 } // namespace zam

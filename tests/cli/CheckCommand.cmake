@@ -140,7 +140,7 @@ endforeach()
 
 # A wrong use says what is wrong and how to call the program on the error output, prints nothing
 # else and exits with 2, without asking for a display (this test has none).
-set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json] [--werror] | --rules | --convert IN OUT [--game TITLE#ID] | --help | --version")
+set(usage "Usage: zam-editor [DATABASE] | --check FILE [--json | --format=FORMAT] [--werror] | --rules | --convert IN OUT [--game TITLE#ID] | --help | --version")
 function(expect_bad_use name expected_error)
   execute_process(COMMAND "${EDITOR}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -156,6 +156,9 @@ expect_bad_use(json-alone "--json works only with --check" --json)
 expect_bad_use(json-with-database "--json works only with --check" "${WORK}/clean.inf" --json)
 expect_bad_use(two-files "one database file at most, not 'a.inf' and 'b.inf'" a.inf b.inf)
 expect_bad_use(werror-without-check "--werror works only with --check" "${WORK}/clean.inf" --werror)
+expect_bad_use(format-without-check "--format works only with --check" "${WORK}/clean.inf" --format=sarif)
+expect_bad_use(unknown-format "unknown format 'xml'; --format takes text, json, github or sarif"
+  --check "${WORK}/clean.inf" --format=xml)
 expect_bad_use(rules-with-a-file "--rules takes no file and no other option" --rules "${WORK}/clean.inf")
 
 # --help and --version answer without a display too, whatever else is given.
@@ -227,4 +230,129 @@ execute_process(COMMAND "${EDITOR}" --check "${WORK}/missing.inf" --json
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status STREQUAL "2" OR NOT output STREQUAL "" OR NOT errors MATCHES "^${WORK}/missing.inf: [^\n]+\n$")
   message(FATAL_ERROR "missing --json: exit status ${status}, printed [${output}] and [${errors}]")
+endif()
+
+# The formats for CI: an error, a warning and a note, each on its line under its rule. A comma in
+# the file name and a percent sign in a description are written as GitHub decodes them.
+file(WRITE "${WORK}/ci,fixture.inf" "#Racer#SLUS-00001\r\n\"Odd, 100%\r\n80012345 0001\r\n\"Mirror\r\n"
+  "30200000 0001\r\n\"Bad\r\n90012345 0001\r\n.end\r\n")
+set(file "${WORK}/ci,fixture.inf")
+set(property "file=${WORK}/ci%2Cfixture.inf")
+foreach(format text "") # the default is text
+  if(format)
+    set(format_option "--format=${format}")
+  else()
+    set(format_option "")
+  endif()
+  expect_run("text ${format}" 1
+    "${file}:3: warning: Racer (SLUS-00001) \"Odd, 100%\": 80012345 0001: ${odd}
+${file}:5: note: Racer (SLUS-00001) \"Mirror\": 30200000 0001: an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant) [-Wram-mirror]
+${file}:6: error: Racer (SLUS-00001) \"Bad\": Invalid game shark opcode in '900123450001'
+"
+    --check "${file}" ${format_option})
+endforeach()
+expect_run(github 1
+  "::warning ${property},line=3,title=odd-address::Racer (SLUS-00001) \"Odd, 100%25\": 80012345 0001: a 16-bit code at an odd address: works in emulators, likely crashes on a console
+::notice ${property},line=5,title=ram-mirror::Racer (SLUS-00001) \"Mirror\": 30200000 0001: an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant)
+::error ${property},line=6,title=entry-check::Racer (SLUS-00001) \"Bad\": Invalid game shark opcode in '900123450001'
+"
+  --check "${file}" --format=github)
+execute_process(COMMAND "${EDITOR}" --check "${file}" --format=json RESULT_VARIABLE status OUTPUT_VARIABLE format_json)
+execute_process(COMMAND "${EDITOR}" --check "${file}" --json OUTPUT_VARIABLE json)
+if(NOT status STREQUAL "1" OR NOT format_json STREQUAL json)
+  message(FATAL_ERROR "--format=json: exit status ${status}, differs from --json:\n${format_json}\n${json}")
+endif()
+foreach(run "warning.inf;0" "warning.inf;1;--werror" "note.inf;0;--werror" "clean.inf;0")
+  list(POP_FRONT run name expected_status)
+  foreach(format github sarif)
+    execute_process(COMMAND "${EDITOR}" --check "${WORK}/${name}" --format=${format} ${run}
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(NOT status STREQUAL expected_status OR NOT errors STREQUAL "")
+      message(FATAL_ERROR "${name} ${format} ${run}: exit status ${status}, expected ${expected_status}\n${errors}")
+    endif()
+  endforeach()
+endforeach()
+
+execute_process(COMMAND "${EDITOR}" --check "${file}" --format=sarif
+  RESULT_VARIABLE status OUTPUT_VARIABLE sarif ERROR_VARIABLE errors)
+string(JSON version ERROR_VARIABLE json_error GET "${sarif}" version)
+if(NOT status STREQUAL "1" OR NOT errors STREQUAL "" OR NOT version STREQUAL "2.1.0")
+  message(FATAL_ERROR "sarif: exit status ${status}, version ${version} ${json_error}\n${sarif}${errors}")
+endif()
+# One rule for the errors and one for each rule that --rules lists, with its level.
+execute_process(COMMAND "${EDITOR}" --rules OUTPUT_VARIABLE rules_text)
+string(REGEX MATCHALL "\n[a-z0-9-]+  +(\\(note\\) )?" listed "\n${rules_text}")
+set(expected_rules "entry-check error")
+foreach(entry IN LISTS listed)
+  string(REGEX REPLACE "\n([a-z0-9-]+) +(\\(note\\) )?" "\\1" name "${entry}")
+  if(entry MATCHES "\\(note\\)")
+    list(APPEND expected_rules "${name} note")
+  else()
+    list(APPEND expected_rules "${name} warning")
+  endif()
+endforeach()
+string(JSON rule_count LENGTH "${sarif}" runs 0 tool driver rules)
+math(EXPR last "${rule_count} - 1")
+set(rules "")
+foreach(i RANGE ${last})
+  string(JSON id GET "${sarif}" runs 0 tool driver rules ${i} id)
+  string(JSON level GET "${sarif}" runs 0 tool driver rules ${i} defaultConfiguration level)
+  string(JSON description GET "${sarif}" runs 0 tool driver rules ${i} shortDescription text)
+  if(description STREQUAL "")
+    message(FATAL_ERROR "sarif: rule ${id} has no description")
+  endif()
+  list(APPEND rules "${id} ${level}")
+endforeach()
+if(NOT rules STREQUAL expected_rules)
+  message(FATAL_ERROR "sarif rules:\n${rules}\nexpected\n${expected_rules}")
+endif()
+set(results "")
+string(JSON result_count LENGTH "${sarif}" runs 0 results)
+math(EXPR last "${result_count} - 1")
+foreach(i RANGE ${last})
+  set(result "")
+  foreach(member ruleId level "message;text" "locations;0;physicalLocation;artifactLocation;uri"
+      "locations;0;physicalLocation;region;startLine")
+    string(JSON value GET "${sarif}" runs 0 results ${i} ${member})
+    string(APPEND result "${value}|")
+  endforeach()
+  list(APPEND results "${result}")
+endforeach()
+set(uri "file://${WORK}/ci%2Cfixture.inf")
+set(expected_results
+  "odd-address|warning|Racer (SLUS-00001) \"Odd, 100%\": 80012345 0001: ${odd}|${uri}|3|"
+  "ram-mirror|note|Racer (SLUS-00001) \"Mirror\": 30200000 0001: an address in 0x200000-0x7FFFFF, a mirror of main RAM (often meant)|${uri}|5|"
+  "entry-check|error|Racer (SLUS-00001) \"Bad\": Invalid game shark opcode in '900123450001'|${uri}|6|")
+string(REPLACE " [-Wodd-address]" "" expected_results "${expected_results}")
+if(NOT results STREQUAL expected_results)
+  message(FATAL_ERROR "sarif results:\n${results}\nexpected\n${expected_results}")
+endif()
+execute_process(COMMAND "${EDITOR}" --check "${WORK}/clean.inf" --format=sarif OUTPUT_VARIABLE sarif)
+string(JSON result_count ERROR_VARIABLE json_error LENGTH "${sarif}" runs 0 results)
+if(NOT result_count STREQUAL "0")
+  message(FATAL_ERROR "sarif of a clean file: ${result_count} results ${json_error}\n${sarif}")
+endif()
+
+# The real list: the SARIF log is JSON with a result for each problem of the text report, each
+# under the same rule on the same line.
+if(EXISTS "${SHARED}/real-codelist.inf")
+  foreach(format text sarif)
+    execute_process(COMMAND "${EDITOR}" --check real-codelist.inf --format=${format} WORKING_DIRECTORY "${SHARED}"
+      RESULT_VARIABLE status_${format} OUTPUT_VARIABLE ${format} ERROR_QUIET)
+  endforeach()
+  string(JSON result_count ERROR_VARIABLE json_error LENGTH "${sarif}" runs 0 results)
+  string(REGEX REPLACE "real-codelist\\.inf:([0-9]+): [a-z]+: [^\n]* \\[-W([a-z0-9-]+)\\]\n" "\\1 \\2\n" text "${text}")
+  string(REGEX REPLACE "real-codelist\\.inf:([0-9]+): error: [^\n]*\n" "\\1 entry-check\n" text "${text}")
+  string(REGEX MATCHALL "\n" problems "${text}")
+  list(LENGTH problems problem_count)
+  string(REGEX REPLACE "\n      {\"ruleId\": \"([a-z0-9-]+)\"[^\n]*\"startLine\": ([0-9]+)}}}]},?" "\n@\\2 \\1" lines
+    "${sarif}")
+  string(REGEX MATCHALL "\n@[0-9]+ [a-z0-9-]+" lines "${lines}")
+  list(JOIN lines "" lines)
+  string(REPLACE "\n@" "\n" lines "${lines}")
+  if(NOT status_text STREQUAL status_sarif OR problem_count LESS 1000 OR NOT result_count EQUAL problem_count
+      OR NOT "${lines}\n" STREQUAL "\n${text}")
+    message(FATAL_ERROR "real list: exit status ${status_text} and ${status_sarif}, ${problem_count} problems, "
+      "${result_count} results ${json_error}")
+  endif()
 endif()

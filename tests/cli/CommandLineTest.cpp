@@ -11,6 +11,7 @@ namespace {
 using zam::cli::CommandLine;
 using zam::cli::Mode;
 using zam::cli::parseCommandLine;
+using zam::cli::ReportFormat;
 
 CommandLine parse(std::initializer_list<std::string_view> arguments)
 {
@@ -19,7 +20,15 @@ CommandLine parse(std::initializer_list<std::string_view> arguments)
 
 CommandLine expected(Mode mode, std::string file = {}, bool json = false, std::string error = {}, bool werror = false)
 {
-    return { mode, std::move(file), json, std::move(error), {}, {}, werror, {}, {} };
+    return { mode, std::move(file), json ? ReportFormat::Json : ReportFormat::Text, std::move(error), {}, {}, werror,
+        {}, {} };
+}
+
+CommandLine checking(std::string file, ReportFormat format)
+{
+    CommandLine command = expected(Mode::Check, std::move(file));
+    command.format = format;
+    return command;
 }
 
 CommandLine converting(std::string in, std::string out, std::string game)
@@ -61,6 +70,12 @@ TEST(CommandLine, ModesInAnyOrder)
         { "json last", { "--check", "a.inf", "--json" }, expected(Mode::Check, "a.inf", true) },
         { "check a file named like an option", { "--check", "--", "--json" }, expected(Mode::Check, "--json") },
         { "werror", { "--werror", "--check", "a.inf", "--json" }, expected(Mode::Check, "a.inf", true, {}, true) },
+        { "format=github", { "--check", "a.inf", "--format=github" }, checking("a.inf", ReportFormat::Github) },
+        { "format sarif, its value apart", { "--format", "sarif", "--check=a.inf" },
+            checking("a.inf", ReportFormat::Sarif) },
+        { "format=text", { "--format=text", "--check", "a.inf" }, checking("a.inf", ReportFormat::Text) },
+        { "format=json with --json", { "--json", "--format=json", "--check", "a.inf" },
+            checking("a.inf", ReportFormat::Json) },
         { "rules", { "--rules" }, expected(Mode::Rules) },
         { "help", { "--help" }, expected(Mode::Help) },
         { "help, short", { "-h" }, expected(Mode::Help) },
@@ -96,6 +111,18 @@ TEST(CommandLine, WrongUses)
             expected(Mode::BadUse, {}, false, "--json works only with --check") },
         { "json with a value", { "--check", "a.inf", "--json=yes" },
             expected(Mode::BadUse, {}, false, "--json takes no value") },
+        { "an unknown format", { "--check", "a.inf", "--format=xml" },
+            expected(Mode::BadUse, {}, false, "unknown format 'xml'; --format takes text, json, github or sarif") },
+        { "an empty format", { "--check", "a.inf", "--format=" },
+            expected(Mode::BadUse, {}, false, "unknown format ''; --format takes text, json, github or sarif") },
+        { "format without its value", { "--check", "a.inf", "--format" },
+            expected(Mode::BadUse, {}, false, "--format needs one of text, json, github, sarif") },
+        { "format without check", { "a.inf", "--format=sarif" },
+            expected(Mode::BadUse, {}, false, "--format works only with --check") },
+        { "json and another format", { "--check", "a.inf", "--json", "--format=github" },
+            expected(Mode::BadUse, {}, false, "--json and --format=github do not go together") },
+        { "rules with a format", { "--rules", "--format=text" },
+            expected(Mode::BadUse, {}, false, "--rules takes no file and no other option") },
         { "two databases", { "a.inf", "b.inf" },
             expected(Mode::BadUse, {}, false, "one database file at most, not 'a.inf' and 'b.inf'") },
         { "two files to check", { "--check=a.inf", "b.inf" },
@@ -125,8 +152,8 @@ TEST(CommandLine, HelpStartsWithTheUsageLine)
     const std::string help = zam::cli::helpText();
     EXPECT_TRUE(help.starts_with(zam::cli::usageLine() + "\n"));
     EXPECT_TRUE(help.ends_with("\n"));
-    for (const char* option :
-        { "--check FILE", "--json", "--werror", "--rules", "--convert IN OUT", "--game", "--help", "--version" })
+    for (const char* option : { "--check FILE", "--json", "--format=FORMAT", "--werror", "--rules", "--convert IN OUT",
+             "--game", "--help", "--version" })
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

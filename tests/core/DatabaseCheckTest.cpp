@@ -198,6 +198,39 @@ TEST(DatabaseCheck, WritesCompilerStyleLinesAndJson)
     EXPECT_EQ(problemLine("caf\xC3\x81.inf", file), "caf\xC3\x81.inf:40: error: No end.");
 }
 
+// Neither a file name nor a text of the file can end a workflow command early or start one.
+TEST(DatabaseCheck, WritesGithubAnnotationsWithTheirTextsEscaped)
+{
+    const CheckProblem entry { ProblemKind::Entry, 12, "Caf\xE9", "SLUS-00001", "100%, \"x\"\n::error::forged",
+        "You should provide a game shark code." };
+    const CheckProblem note { ProblemKind::CodeWarning, 8, "Racer", "SLUS-00001", "", "Mirror.", Severity::Note,
+        "ram-mirror" };
+    const CheckProblem file { ProblemKind::NotADatabase, 0, "", "", "", "Not a database." };
+    EXPECT_EQ(problemsGithub("d,b:1%\r\n.inf", { entry, note, file }),
+        "::error file=d%2Cb%3A1%25%0D%0A.inf,line=12,title=entry-check::Caf\xC3\xA9 (SLUS-00001) \"100%25, "
+        "\"x\"\\n::error::forged\": You should provide a game shark code.\n"
+        "::notice file=d%2Cb%3A1%25%0D%0A.inf,line=8,title=ram-mirror::Racer (SLUS-00001): Mirror.\n"
+        "::error file=d%2Cb%3A1%25%0D%0A.inf,line=1,title=entry-check::Not a database.\n");
+    EXPECT_EQ(problemsGithub("f", {}), "");
+}
+
+// The artifact's URI: a relative name stays relative, an absolute one is a file:// URI, and
+// whatever a URI cannot hold as it is is percent-encoded.
+TEST(DatabaseCheck, SarifNamesTheFileAsAUri)
+{
+    const CheckProblem file { ProblemKind::MissingEndLine, 40, "", "", "", "No end." };
+    const auto uriOf = [&](std::string_view name) {
+        const std::string sarif = problemsSarif(name, { file });
+        const std::size_t at = sarif.find("\"uri\": \"") + 8;
+        return sarif.substr(at, sarif.find('"', at) - at);
+    };
+    EXPECT_EQ(uriOf("lists/code list#1.inf"), "lists/code%20list%231.inf");
+    EXPECT_EQ(uriOf("/home/u/caf\xC3\xA9.inf"), "file:///home/u/caf%C3%A9.inf");
+    EXPECT_EQ(uriOf("C:\\lists\\a.inf"), "file:///C:/lists/a.inf");
+    EXPECT_EQ(uriOf("a:b.inf"), "a%3Ab.inf");
+    EXPECT_NE(problemsSarif("f", { file }).find("\"region\": {\"startLine\": 40}"), std::string::npos);
+}
+
 TEST(DatabaseCheck, SummaryCountsEachSeverityWithThousandsSeparators)
 {
     const CheckProblem error { ProblemKind::MissingEndLine, 1, "", "", "", "No end." };
