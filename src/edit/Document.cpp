@@ -371,8 +371,9 @@ struct Document::Impl {
     // The header of each game in small letters, side by side with `games`: the game list reads
     // only these, which lie close together, and compares them with a plain search.
     std::vector<std::string_view> lowerHeaders;
-    // Those of the loaded games, one after the other in a string per part of the load.
-    std::vector<std::string> loadedLowerHeaders;
+    // Those of the loaded games, one after the other in a buffer per part of the load: vectors, not
+    // strings, since the views point into them and a short string moves its bytes when it moves.
+    std::vector<std::vector<char>> loadedLowerHeaders;
     // How often each byte stands in them: the filter compares the rarest bytes of its text first.
     std::array<std::uint32_t, 256> headerByteCounts {};
     GameIndex index;
@@ -739,7 +740,7 @@ void Document::load(std::string bytes, std::size_t parts)
     // headers in small letters and the hashes of their keys, and the parts are joined in order.
     struct Part {
         std::vector<std::unique_ptr<Game>> games;
-        std::string lowerHeaders;
+        std::vector<char> lowerHeaders;
         std::vector<std::uint32_t> hashes;
         std::array<std::uint32_t, 256> byteCounts {};
         std::size_t leadEnd = 0;
