@@ -31,6 +31,9 @@ namespace {
 
 void ContentHash::add(std::string_view bytes)
 {
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (bytes.empty())
+        return;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
     total_ += size;
