@@ -8,6 +8,7 @@
 #include "store/DatabaseText.h"
 #include "store/Format.h"
 #include "store/OpenAddressing.h"
+#include "store/Threads.h"
 
 #include <algorithm>
 #include <array>
@@ -311,31 +312,6 @@ namespace {
     constexpr std::size_t kMaxLoadThreads = 8;
     // A filter searches the headers of this many games or more on each thread it starts.
     constexpr std::size_t kGamesPerListThread = 100000;
-
-    // Runs work(0) .. work(count - 1), each but the first on a thread of its own; a failure (out of
-    // memory) reaches the caller once every thread is done.
-    template <typename Work> void runOnThreads(std::size_t count, Work work)
-    {
-        std::vector<std::exception_ptr> failures(count);
-        const auto run = [&](std::size_t k) {
-            try {
-                work(k);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> threads;
-        threads.reserve(count);
-        for (std::size_t k = 1; k < count; ++k)
-            threads.emplace_back(run, k);
-        if (count > 0)
-            run(0);
-        for (std::thread& thread : threads)
-            thread.join();
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
-    }
 
     struct Segments {
         std::size_t leadEnd = 0; // the lines before the first header line

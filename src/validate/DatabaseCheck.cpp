@@ -25,6 +25,7 @@
 #include "store/Format.h"
 #include "store/LineEnds.h"
 #include "store/OpenAddressing.h"
+#include "store/Threads.h"
 #include "store/Windows1252.h"
 #include "validate/ValidateEntry.h"
 
@@ -728,24 +729,7 @@ namespace {
     // Every chunk on a thread of its own, the first on the caller's.
     void runAll(std::vector<Checker>& checkers)
     {
-        std::vector<std::exception_ptr> failures(checkers.size());
-        const auto run = [&](std::size_t i) {
-            try {
-                checkers[i].run();
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> threads;
-        threads.reserve(checkers.size());
-        for (std::size_t i = 1; i < checkers.size(); ++i)
-            threads.emplace_back(run, i);
-        run(0);
-        for (std::thread& thread : threads)
-            thread.join();
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
+        runOnThreads(checkers.size(), [&](std::size_t i) { checkers[i].run(); });
     }
 
     // The text as the editor would read it: a file of LF line ends converted, into `converted`.
